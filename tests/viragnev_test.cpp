@@ -1,0 +1,821 @@
+// End-to-end tests: every case runs the built program in a fresh folder with
+// its answers on standard input, then checks the two result files, standard
+// output, standard error and the exit status byte for byte.
+//
+// VIRAGNEV names the program to test (default: the one built beside these
+// tests), VIRAGNEV_RUNNER a command to start it with (for instance "wine"),
+// and VIRAGNEV_PLATFORM=windows switches the expectations to Windows text
+// mode: CR LF line ends in everything the program writes.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env_or(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+}
+
+bool windows_leg()
+{
+    return env_or("VIRAGNEV_PLATFORM", "") == "windows";
+}
+
+// Text as the program writes it on the platform under test.
+std::string nl(const std::string& lf_text)
+{
+    if (!windows_leg()) {
+        return lf_text;
+    }
+    std::string out;
+    for (const char c : lf_text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+const std::string prompts = "Kerem a viragneveket tart fajlt:\nKerem a kerneveket tart fajlt:\n";
+
+void write_file(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(f.good()) << path;
+}
+
+std::optional<std::string> read_file(const fs::path& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f.is_open() || fs::is_directory(path)) {
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Compares file contents without flooding the log: long texts are reported
+// by their sizes and the first byte where they part.
+testing::AssertionResult same_bytes(const char* actual_expr, const char* expected_expr,
+                                    const std::optional<std::string>& actual, const std::string& expected)
+{
+    if (actual && *actual == expected) {
+        return testing::AssertionSuccess();
+    }
+    auto failure = testing::AssertionFailure();
+    failure << actual_expr << " differs from " << expected_expr << ": ";
+    if (!actual) {
+        return failure << "no such file";
+    }
+    if (actual->size() < 400 && expected.size() < 400) {
+        return failure << "\n  actual:   " << testing::PrintToString(*actual)
+                       << "\n  expected: " << testing::PrintToString(expected);
+    }
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(actual->begin(),
+                      actual->begin() +
+                          static_cast<std::ptrdiff_t>(std::min(actual->size(), expected.size())),
+                      expected.begin())
+            .first -
+        actual->begin());
+    return failure << actual->size() << " bytes against " << expected.size() << ", first difference at byte "
+                   << at << ": " << testing::PrintToString(actual->substr(at, 40)) << " against "
+                   << testing::PrintToString(expected.substr(at, 40));
+}
+
+#define EXPECT_BYTES(actual, expected) EXPECT_PRED_FORMAT2(same_bytes, actual, expected)
+#define ASSERT_BYTES(actual, expected) ASSERT_PRED_FORMAT2(same_bytes, actual, expected)
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+struct Options {
+    std::vector<std::string> args;                  // command-line arguments
+    std::vector<std::pair<int, fs::path>> open_fds; // descriptors opened for reading
+};
+
+// A fresh folder per case, with a private side folder for the captured
+// streams so that they never show up among the program's files.
+class Workspace {
+public:
+    Workspace()
+    {
+        std::string pattern = (fs::temp_directory_path() / "viragnev-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        root_ = pattern;
+        fs::create_directory(dir());
+        fs::create_directory(root_ / "io");
+    }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    ~Workspace()
+    {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    fs::path dir() const { return root_ / "work"; }
+    fs::path file(const std::string& name) const { return dir() / name; }
+    void put(const std::string& name, const std::string& bytes) const { write_file(file(name), bytes); }
+    std::optional<std::string> get(const std::string& name) const { return read_file(file(name)); }
+
+    // Runs the program in dir() with `input` on standard input. Output and
+    // error go to files, not pipes: helpers that a runner such as wine
+    // leaves behind would keep a pipe open long after the program ended.
+    Outcome run(const std::string& input, const Options& options = {}) const
+    {
+        const fs::path in = root_ / "io" / "stdin";
+        const fs::path out = root_ / "io" / "stdout";
+        const fs::path err = root_ / "io" / "stderr";
+        write_file(in, input);
+
+        std::vector<std::string> argv;
+        std::istringstream runner(env_or("VIRAGNEV_RUNNER", ""));
+        for (std::string word; runner >> word;) {
+            argv.push_back(word);
+        }
+        argv.push_back(fs::absolute(env_or("VIRAGNEV", VIRAGNEV_PATH)).string());
+        argv.insert(argv.end(), options.args.begin(), options.args.end());
+        std::vector<char*> cargv;
+        cargv.reserve(argv.size() + 1);
+        for (std::string& a : argv) {
+            cargv.push_back(a.data());
+        }
+        cargv.push_back(nullptr);
+
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir().c_str()) != 0) {
+                _exit(125);
+            }
+            const int fd_in = open(in.c_str(), O_RDONLY);
+            const int fd_out = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int fd_err = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd_in < 0 || fd_out < 0 || fd_err < 0 || dup2(fd_in, 0) < 0 || dup2(fd_out, 1) < 0 ||
+                dup2(fd_err, 2) < 0) {
+                _exit(125);
+            }
+            for (const auto& [fd, path] : options.open_fds) {
+                const int opened = open(path.c_str(), O_RDONLY);
+                if (opened < 0 || dup2(opened, fd) < 0) {
+                    _exit(125);
+                }
+            }
+            execvp(cargv[0], cargv.data());
+            _exit(126);
+        }
+
+        Outcome outcome;
+        int wstatus = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &wstatus, 0);
+                ADD_FAILURE() << "the program did not end within two minutes";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        outcome.out = read_file(out).value_or("");
+        outcome.err = read_file(err).value_or("");
+        return outcome;
+    }
+
+private:
+    fs::path root_;
+};
+
+const std::string flowers = "Ibolya\nRozsa\nViola\n";
+const std::string firsts = "Anna\nRozsa\nZsuzsa\n";
+const std::string answers = "viragok.txt\nnevek.txt\n";
+
+// ---------------------------------------------------------------------------
+// The merge: what lands in which result.
+
+struct MergeCase {
+    const char* name;
+    std::string flowers;
+    std::string firsts;
+    std::string kozos;   // expected "kozosnev.txt", with LF line ends
+    std::string kereszt; // expected "kereszt.txt", with LF line ends
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const MergeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string numbered(int count, int step)
+{
+    std::string list;
+    for (int i = 0; i < count; i += step) {
+        // Fixed-width numbers first, so the list is byte-sorted; lengths vary.
+        list +=
+            "Nev" + std::to_string(100000 + i) + std::string(static_cast<std::size_t>(i % 7) * 9, 'x') + "\n";
+    }
+    return list;
+}
+
+std::vector<MergeCase> merge_cases()
+{
+    std::vector<MergeCase> cases = {
+        {"OverviewExample", flowers, firsts, "Rozsa\n", "Anna\nZsuzsa\n"},
+        {"EmptyFirstNameList", flowers, "", "", ""},
+        {"BothListsEmpty", "", "", "", ""},
+        {"EmptyFlowerList", "", firsts, "", firsts},
+        {"IdenticalLists", firsts, firsts, firsts, ""},
+        {"FlowerNamesAloneAppearNowhere", "Akac\nBodza\nRozsa\nTulipan\n", "Rozsa\n", "Rozsa\n", ""},
+        {"FinalLineEndAddsNoEntry", "Rozsa\n", "Anna\n", "", "Anna\n"},
+        {"LastLineWithoutLineEndMatches", "Ibolya\nRozsa", "Rozsa\n", "Rozsa\n", ""},
+        {"LastFirstNameWithoutLineEnd", "Rozsa\n", "Anna\nRozsa", "Rozsa\n", "Anna\n"},
+        {"FirstNameTwiceFlowerOnce", "Rozsa\n", "Rozsa\nRozsa\n", "Rozsa\n", "Rozsa\n"},
+        {"TwiceInBothLists", "Rozsa\nRozsa\n", "Rozsa\nRozsa\n", "Rozsa\nRozsa\n", ""},
+        {"CaseAndTrailingBlankDoNotMatch", "Rozsa\n", "Rozsa \nrozsa\n", "", "Rozsa \nrozsa\n"},
+        {"LeadingBlankIsPartOfTheEntry", " Rozsa\n", "Rozsa\n", "", "Rozsa\n"},
+        {"EmptyLinesInBothLists", "\nRozsa\n", "\nAnna\n", "\n", "Anna\n"},
+        {"EmptyLineOnlyInFirstNames", "Anna\n", "\nAnna\n", "Anna\n", "\n"},
+        {"UnsortedInputIsNotDetected", "Viola\nRozsa\n", "Rozsa\n", "", "Rozsa\n"},
+        {"FirstNamesAfterLastFlower", "Anna\n", "Anna\nBela\nCili\n", "Anna\n", "Bela\nCili\n"},
+        // Signed comparison would put the accented name before "Zeta".
+        {"BytesAbove127CompareUnsigned", "Zeta\n\xc1gnes\n", "Zeta\n\xc1gnes\n\xdcrs\n", "Zeta\n\xc1gnes\n",
+         "\xdcrs\n"},
+        {"NulIsAnOrdinaryByte", std::string("a\0b\n", 4), std::string("a\na\0b\n", 6),
+         std::string("a\0b\n", 4), "a\n"},
+        {"PrefixSortsFirst", "Anna\n", "Ann\nAnna\nAnnabella\n", "Anna\n", "Ann\nAnnabella\n"},
+        // Windows text mode reads CR LF as one line end; so does the POSIX build.
+        {"CrLfLineEnds", "Ibolya\r\nRozsa\r\nViola\r\n", "Anna\nRozsa\nZsuzsa\n", "Rozsa\n",
+         "Anna\nZsuzsa\n"},
+        {"CrLfFirstNames", "Rozsa\n", "Anna\r\nRozsa\r\n", "Rozsa\n", "Anna\n"},
+        {"CarriageReturnInsideIsKept", "Ro\rzsa\n", "Ro\rzsa\r\nRozsa\n", "Ro\rzsa\n", "Rozsa\n"},
+        {"CarriageReturnAtEndOfFileIsKept", "Rozsa\r\n", "Rozsa\r", "", "Rozsa\r\n"},
+        // Many lines: entries cross the boundaries of what is read at a time.
+        {"ManyLinesAllShared", numbered(60000, 1), numbered(60000, 1), numbered(60000, 1), ""},
+        {"ManyLinesEveryThirdShared", numbered(60000, 3), numbered(60000, 1), numbered(60000, 3), ""},
+    };
+    // In the last case every first name not divisible by three is a first name only.
+    std::string rest;
+    std::istringstream all(numbered(60000, 1));
+    int i = 0;
+    for (std::string line; std::getline(all, line); ++i) {
+        if (i % 3 != 0) {
+            rest += line + "\n";
+        }
+    }
+    cases.back().kereszt = rest;
+    // A single entry much longer than what is read at a time, between short ones.
+    const std::string long_entry = "Hosszu" + std::string(700000, 'n');
+    cases.push_back({"LongEntryBetweenShortOnes", "Anna\n" + long_entry + "\nZita\n",
+                     "Anna\n" + long_entry + "\nZita\nZoe", "Anna\n" + long_entry + "\nZita\n", "Zoe\n"});
+    return cases;
+}
+
+class Merge : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(Merge, SortsEveryFirstNameIntoOneResult)
+{
+    const MergeCase& c = GetParam();
+    Workspace ws;
+    ws.put("viragok.txt", c.flowers);
+    ws.put("nevek.txt", c.firsts);
+    const Outcome o = ws.run(answers);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, nl(prompts));
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), nl(c.kozos));
+    EXPECT_BYTES(ws.get("kereszt.txt"), nl(c.kereszt));
+    // The inputs are only read.
+    EXPECT_BYTES(ws.get("viragok.txt"), c.flowers);
+    EXPECT_BYTES(ws.get("nevek.txt"), c.firsts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Merge, testing::ValuesIn(merge_cases()),
+                         [](const testing::TestParamInfo<MergeCase>& p) { return p.param.name; });
+
+TEST(Merge, ReplacesEarlierResults)
+{
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    ws.put("kozosnev.txt", "regi\nregi\nregi\nregi\nregi\nregi\n");
+    ws.put("kereszt.txt", "regi\nregi\nregi\nregi\nregi\nregi\n");
+    const Outcome o = ws.run(answers);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_BYTES(ws.get("kozosnev.txt"), nl("Rozsa\n"));
+    EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
+}
+
+// Both sides hold one entry of tens of MiB without a line end; it is matched
+// and written whole.
+TEST(Merge, HugeEntryOnBothSidesIsMatchedWhole)
+{
+    Workspace ws;
+    std::string huge(24u << 20, 'h');
+    for (std::size_t i = 0; i < huge.size(); i += 4099) {
+        huge[i] = static_cast<char>('a' + i % 26);
+    }
+    ws.put("viragok.txt", "A\n" + huge);
+    ws.put("nevek.txt", huge);
+    const Outcome o = ws.run(answers);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), nl(huge + "\n"));
+    EXPECT_BYTES(ws.get("kereszt.txt"), "");
+}
+
+// ---------------------------------------------------------------------------
+// The console dialogue.
+
+struct DialogueCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const DialogueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Dialogue : public testing::TestWithParam<DialogueCase> {};
+
+TEST_P(Dialogue, ReadsTheFlowerFileFirstThenTheFirstNameFile)
+{
+    const DialogueCase& c = GetParam();
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    const Outcome o = ws.run(c.input, {c.args, {}});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, nl(prompts));
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), nl("Rozsa\n"));
+    EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Dialogue,
+    testing::Values(
+        DialogueCase{"OneAnswerPerLine", answers, {}},
+        DialogueCase{"BothNamesOnTheFirstLine", "viragok.txt nevek.txt\n", {}},
+        DialogueCase{"BlanksTabsAndEmptyLinesAroundNames", "\n \t viragok.txt\t\n\n   nevek.txt  \n", {}},
+        DialogueCase{"WordsAfterTheSecondNameAreIgnored", "viragok.txt nevek.txt hiba.txt\nmeg egy\n", {}},
+        DialogueCase{"NoLineEndAfterTheLastName", "viragok.txt\nnevek.txt", {}},
+        DialogueCase{"CommandLineArgumentsChangeNothing", answers, {"nincs.txt", "--help", "-"}}),
+    [](const testing::TestParamInfo<DialogueCase>& p) { return p.param.name; });
+
+// ---------------------------------------------------------------------------
+// Inputs that cannot be used: one line on standard error, the input's status,
+// and no result file created or changed.
+
+struct InputErrorCase {
+    const char* name;
+    std::string input;
+    std::string err;
+    int status;
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const InputErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InputError : public testing::TestWithParam<std::tuple<InputErrorCase, bool>> {};
+
+TEST_P(InputError, ReportsTheInputAndLeavesResultsAlone)
+{
+    const auto& [c, earlier_results] = GetParam();
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    fs::create_directory(ws.file("mappa"));
+    if (earlier_results) {
+        ws.put("kozosnev.txt", "regi kozos\n");
+        ws.put("kereszt.txt", "regi kereszt\n");
+    }
+    const Outcome o = ws.run(c.input);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, nl(prompts));
+    EXPECT_EQ(o.err, nl(c.err));
+    if (earlier_results) {
+        EXPECT_BYTES(ws.get("kozosnev.txt"), "regi kozos\n");
+        EXPECT_BYTES(ws.get("kereszt.txt"), "regi kereszt\n");
+    } else {
+        EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
+        EXPECT_FALSE(fs::exists(ws.file("kereszt.txt")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputError,
+    testing::Combine(
+        testing::Values(InputErrorCase{"MissingFirstNameFile", "viragok.txt\nnincs.txt\n",
+                                       "hibas:nincs.txt\n", 1},
+                        InputErrorCase{"MissingFlowerFile", "nincs.txt\nnevek.txt\n", "hibas:nincs.txt\n", 2},
+                        InputErrorCase{"BothMissingReportsTheFirstNameFile", "nincs1.txt\nnincs2.txt\n",
+                                       "hibas:nincs2.txt\n", 1},
+                        InputErrorCase{"NoAnswerAtAll", "", "hibas:\n", 1},
+                        InputErrorCase{"OnlyBlanks", "  \n\t\n", "hibas:\n", 1},
+                        InputErrorCase{"InputEndsAfterTheFirstAnswer", "viragok.txt\n", "hibas:\n", 1},
+                        InputErrorCase{"FolderAsFirstNameFile", "viragok.txt\nmappa\n", "hibas:mappa\n", 1},
+                        InputErrorCase{"FolderAsFlowerFile", "mappa\nnevek.txt\n", "hibas:mappa\n", 2}),
+        testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<InputErrorCase, bool>>& p) {
+        return std::string(std::get<0>(p.param).name) +
+               (std::get<1>(p.param) ? "_EarlierResults" : "_NoEarlierResults");
+    });
+
+// ---------------------------------------------------------------------------
+// Results that cannot be created or written: "hibas:" and the result's name,
+// status 3, and no entry past the failure.
+
+struct ResultErrorCase {
+    const char* name;
+    void (*setup)(const Workspace&);
+    std::string err;
+    std::optional<std::string> kozos;   // what "kozosnev.txt" then holds (nullopt: not a readable file)
+    std::optional<std::string> kereszt; // likewise for "kereszt.txt"
+    bool posix_only;
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const ResultErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ResultError : public testing::TestWithParam<ResultErrorCase> {};
+
+TEST_P(ResultError, StopsWithStatusThree)
+{
+    const ResultErrorCase& c = GetParam();
+    if (c.posix_only && windows_leg()) {
+        GTEST_SKIP() << "needs a POSIX device";
+    }
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    c.setup(ws);
+    const Outcome o = ws.run(answers);
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.out, nl(prompts));
+    EXPECT_EQ(o.err, nl(c.err));
+    if (c.kozos) {
+        EXPECT_BYTES(ws.get("kozosnev.txt"), nl(*c.kozos));
+    }
+    if (c.kereszt) {
+        EXPECT_BYTES(ws.get("kereszt.txt"), nl(*c.kereszt));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultError,
+    testing::Values(
+        ResultErrorCase{"FolderNamedKozosnev",
+                        [](const Workspace& ws) { fs::create_directory(ws.file("kozosnev.txt")); },
+                        "hibas:kozosnev.txt\n", std::nullopt, std::nullopt, false},
+        ResultErrorCase{"FolderNamedKereszt",
+                        [](const Workspace& ws) { fs::create_directory(ws.file("kereszt.txt")); },
+                        "hibas:kereszt.txt\n", "", std::nullopt, false},
+        // A full disk: the first line meant for the file fails, and nothing
+        // is merged after it.
+        ResultErrorCase{"KeresztOnAFullDisk",
+                        [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("kereszt.txt")); },
+                        "hibas:kereszt.txt\n", "", std::nullopt, true},
+        ResultErrorCase{"KozosnevOnAFullDisk",
+                        [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("kozosnev.txt")); },
+                        "hibas:kozosnev.txt\n", std::nullopt, "Anna\n", true}),
+    [](const testing::TestParamInfo<ResultErrorCase>& p) { return p.param.name; });
+
+TEST(ResultError, FolderFirstEvenWithNothingToWrite)
+{
+    Workspace ws;
+    ws.put("viragok.txt", "");
+    ws.put("nevek.txt", "");
+    fs::create_directory(ws.file("kereszt.txt"));
+    const Outcome o = ws.run(answers);
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
+}
+
+// ---------------------------------------------------------------------------
+// An input that is itself a result file, under any of its names.
+
+struct SameFileCase {
+    const char* name;
+    std::string input;                                          // the answers
+    void (*setup)(const Workspace&);                            // puts the lists in place
+    std::vector<std::pair<std::string, std::string>> untouched; // other names and their content
+    bool posix_only;
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const SameFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void firsts_in_kereszt(const Workspace& ws)
+{
+    ws.put("viragok.txt", flowers);
+    ws.put("kereszt.txt", firsts);
+}
+
+class SameFile : public testing::TestWithParam<SameFileCase> {};
+
+TEST_P(SameFile, ReadsTheListAsItStoodBeforeTheRun)
+{
+    const SameFileCase& c = GetParam();
+    if (c.posix_only && windows_leg()) {
+        GTEST_SKIP() << "needs POSIX links";
+    }
+    Workspace ws;
+    c.setup(ws);
+    const auto kozos_before = ws.get("kozosnev.txt");
+    const auto kereszt_before = ws.get("kereszt.txt");
+    const Outcome o = ws.run(c.input);
+    EXPECT_EQ(o.out, nl(prompts));
+    if (windows_leg()) {
+        // An open file cannot lose its name on Windows: the run stops before
+        // any result is created.
+        EXPECT_EQ(o.status, 3);
+        EXPECT_TRUE(o.err == nl("hibas:kozosnev.txt\n") || o.err == nl("hibas:kereszt.txt\n")) << o.err;
+        EXPECT_EQ(ws.get("kozosnev.txt"), kozos_before);
+        EXPECT_EQ(ws.get("kereszt.txt"), kereszt_before);
+    } else {
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.err, "");
+        EXPECT_BYTES(ws.get("kozosnev.txt"), nl("Rozsa\n"));
+        EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
+        EXPECT_FALSE(fs::is_symlink(ws.file("kereszt.txt")));
+    }
+    for (const auto& [name, content] : c.untouched) {
+        EXPECT_BYTES(ws.get(name), content) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameFile,
+    testing::Values(
+        SameFileCase{"FirstNamesGivenAsKereszt", "viragok.txt\nkereszt.txt\n", firsts_in_kereszt, {}, false},
+        SameFileCase{
+            "FirstNamesGivenAsDotSlashKereszt", "viragok.txt\n./kereszt.txt\n", firsts_in_kereszt, {}, false},
+        SameFileCase{"FirstNamesGivenThroughTheParentFolder",
+                     "viragok.txt\n../work/kereszt.txt\n",
+                     firsts_in_kereszt,
+                     {},
+                     false},
+        SameFileCase{"FlowersGivenAsKozosnev",
+                     "kozosnev.txt\nnevek.txt\n",
+                     [](const Workspace& ws) {
+                         ws.put("kozosnev.txt", flowers);
+                         ws.put("nevek.txt", firsts);
+                     },
+                     {},
+                     false},
+        SameFileCase{"FlowersGivenAsKereszt",
+                     "kereszt.txt\nnevek.txt\n",
+                     [](const Workspace& ws) {
+                         ws.put("kereszt.txt", flowers);
+                         ws.put("nevek.txt", firsts);
+                     },
+                     {},
+                     false},
+        SameFileCase{"BothListsAreResults",
+                     "kozosnev.txt\nkereszt.txt\n",
+                     [](const Workspace& ws) {
+                         ws.put("kozosnev.txt", flowers);
+                         ws.put("kereszt.txt", firsts);
+                     },
+                     {},
+                     false},
+        SameFileCase{"ResultIsAHardLinkToTheFirstNames",
+                     answers,
+                     [](const Workspace& ws) {
+                         ws.put("viragok.txt", flowers);
+                         ws.put("nevek.txt", firsts);
+                         fs::create_hard_link(ws.file("nevek.txt"), ws.file("kereszt.txt"));
+                     },
+                     {{"nevek.txt", firsts}},
+                     true},
+        SameFileCase{"ResultIsASymlinkToTheFlowers",
+                     answers,
+                     [](const Workspace& ws) {
+                         ws.put("viragok.txt", flowers);
+                         ws.put("nevek.txt", firsts);
+                         fs::create_symlink("viragok.txt", ws.file("kozosnev.txt"));
+                     },
+                     {{"viragok.txt", flowers}},
+                     true},
+        SameFileCase{"InputIsASymlinkToAResult",
+                     "viragok.txt\nlink.txt\n",
+                     [](const Workspace& ws) {
+                         firsts_in_kereszt(ws);
+                         fs::create_symlink("kereszt.txt", ws.file("link.txt"));
+                     },
+                     {},
+                     true}),
+    [](const testing::TestParamInfo<SameFileCase>& p) { return p.param.name; });
+
+TEST(SameFile, WindowsMatchesNamesWithoutRegardToCase)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "POSIX file names are case-sensitive";
+    }
+    Workspace ws;
+    firsts_in_kereszt(ws);
+    const Outcome o = ws.run("viragok.txt\nKERESZT.TXT\n");
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
+    EXPECT_BYTES(ws.get("kereszt.txt"), firsts);
+    EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
+}
+
+// ---------------------------------------------------------------------------
+// Lists read as streams: pipes and open descriptors (POSIX).
+
+TEST(Streams, OpenDescriptorsServeAsLists)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "/dev/fd is POSIX";
+    }
+    Workspace ws;
+    ws.put("v", flowers);
+    ws.put("k", firsts);
+    const Outcome o = ws.run("/dev/fd/3\n/dev/fd/4\n", {{}, {{3, ws.file("v")}, {4, ws.file("k")}}});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), "Rozsa\n");
+    EXPECT_BYTES(ws.get("kereszt.txt"), "Anna\nZsuzsa\n");
+}
+
+TEST(Streams, NamedPipesServeAsLists)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "named pipes are POSIX";
+    }
+    Workspace ws;
+    ASSERT_EQ(mkfifo(ws.file("viragok.fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(ws.file("nevek.fifo").c_str(), 0600), 0);
+    // Writers that feed the pipes in small pieces, as a sorting program would.
+    auto feed = [](const fs::path& path, const std::string& text) {
+        const int fd = open(path.c_str(), O_WRONLY);
+        for (std::size_t i = 0; fd >= 0 && i < text.size(); i += 3) {
+            const std::size_t n = std::min<std::size_t>(3, text.size() - i);
+            if (write(fd, text.data() + i, n) != static_cast<ssize_t>(n)) {
+                break;
+            }
+        }
+        close(fd);
+    };
+    std::thread v(feed, ws.file("viragok.fifo"), flowers);
+    std::thread k(feed, ws.file("nevek.fifo"), firsts);
+    const Outcome o = ws.run("viragok.fifo\nnevek.fifo\n");
+    v.join();
+    k.join();
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), "Rozsa\n");
+    EXPECT_BYTES(ws.get("kereszt.txt"), "Anna\nZsuzsa\n");
+}
+
+// ---------------------------------------------------------------------------
+// Many random list pairs against a reference model of the merge.
+
+// The entries of a list file as the program reads them.
+std::vector<std::string> entries(const std::string& bytes)
+{
+    std::string text = bytes;
+    if (windows_leg()) {
+        // Windows text mode ends the file at a Ctrl-Z.
+        text = text.substr(0, text.find('\x1a'));
+    }
+    std::vector<std::string> list;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            list.push_back(text.substr(start));
+            break;
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        list.push_back(line);
+        start = end + 1;
+    }
+    return list;
+}
+
+// The merge with indices: at each step the current pair alone decides.
+std::pair<std::string, std::string> reference(const std::vector<std::string>& v,
+                                              const std::vector<std::string>& k)
+{
+    std::string kozos;
+    std::string kereszt;
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < k.size();) {
+        if (j < v.size() && v[j] < k[i]) {
+            ++j;
+        } else if (j < v.size() && v[j] == k[i]) {
+            kozos += k[i] + "\n";
+            ++i;
+            ++j;
+        } else {
+            kereszt += k[i] + "\n";
+            ++i;
+        }
+    }
+    return {kozos, kereszt};
+}
+
+std::string random_list(std::mt19937& rng, bool sorted)
+{
+    // Few symbols, so that lists share entries; with NUL, CR, a tab, a blank
+    // and bytes above 127 among them.
+    static const std::string symbols = std::string("aAb \t\r\0\x7f\x80\xe1\xff", 11);
+    std::uniform_int_distribution<int> count(0, 25);
+    std::uniform_int_distribution<int> length(0, 3);
+    std::uniform_int_distribution<std::size_t> symbol(0, symbols.size() - 1);
+    std::vector<std::string> list(static_cast<std::size_t>(count(rng)));
+    for (std::string& e : list) {
+        for (int n = length(rng); n > 0; --n) {
+            e += symbols[symbol(rng)];
+        }
+    }
+    if (sorted) {
+        std::sort(list.begin(), list.end());
+    }
+    std::string bytes;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        bytes += list[i];
+        // Mostly LF, some CR LF, and the last line sometimes without a line end.
+        const auto ending = rng() % 4;
+        if (ending == 0) {
+            bytes += "\r\n";
+        } else if (ending > 1 || i + 1 < list.size()) {
+            bytes += "\n";
+        }
+    }
+    return bytes;
+}
+
+TEST(Random, AgreesWithTheReferenceModel)
+{
+    const auto seed = static_cast<std::uint32_t>(std::stoul(env_or("VIRAGNEV_SEED", "20261222")));
+    const int rounds = std::stoi(env_or("VIRAGNEV_ROUNDS", "150"));
+    std::mt19937 rng(seed);
+    for (int round = 0; round < rounds; ++round) {
+        const bool sorted = round % 4 != 3;
+        const std::string v = random_list(rng, sorted);
+        const std::string k = random_list(rng, sorted);
+        const auto [kozos, kereszt] = reference(entries(v), entries(k));
+        Workspace ws;
+        ws.put("viragok.txt", v);
+        ws.put("nevek.txt", k);
+        const Outcome o = ws.run(answers);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
+        ASSERT_EQ(o.status, 0);
+        ASSERT_EQ(o.err, "");
+        ASSERT_BYTES(ws.get("kozosnev.txt"), nl(kozos));
+        ASSERT_BYTES(ws.get("kereszt.txt"), nl(kereszt));
+    }
+}
+
+} // namespace

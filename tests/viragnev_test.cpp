@@ -119,8 +119,9 @@ struct Outcome {
 };
 
 struct Options {
-    std::vector<std::string> args;                  // command-line arguments
-    std::vector<std::pair<int, fs::path>> open_fds; // descriptors opened for reading
+    std::vector<std::string> args;                        // command-line arguments
+    std::vector<std::pair<int, fs::path>> open_fds;       // descriptors opened for reading
+    std::vector<std::pair<std::string, std::string>> env; // added to the environment
 };
 
 // A fresh folder per case, with a private side folder for the captured
@@ -185,6 +186,9 @@ public:
             if (fd_in < 0 || fd_out < 0 || fd_err < 0 || dup2(fd_in, 0) < 0 || dup2(fd_out, 1) < 0 ||
                 dup2(fd_err, 2) < 0) {
                 _exit(125);
+            }
+            for (const auto& [name, value] : options.env) {
+                setenv(name.c_str(), value.c_str(), 1);
             }
             for (const auto& [fd, path] : options.open_fds) {
                 const int opened = open(path.c_str(), O_RDONLY);
@@ -379,7 +383,7 @@ TEST_P(Dialogue, ReadsTheFlowerFileFirstThenTheFirstNameFile)
     Workspace ws;
     ws.put("viragok.txt", flowers);
     ws.put("nevek.txt", firsts);
-    const Outcome o = ws.run(c.input, {c.args, {}});
+    const Outcome o = ws.run(c.input, {c.args, {}, {}});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, nl(prompts));
     EXPECT_EQ(o.err, "");
@@ -460,6 +464,33 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(p.param) ? "_EarlierResults" : "_NoEarlierResults");
     });
 
+// A list that breaks off part-way is not taken for a complete one.
+class ReadFailure : public testing::TestWithParam<std::tuple<const char*, std::string, int>> {};
+
+TEST_P(ReadFailure, ReportsTheBrokenList)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the failing read is injected with LD_PRELOAD";
+    }
+    const auto& [name, input, status] = GetParam();
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    ws.put("torott.txt", name == std::string("FirstNameList") ? firsts : flowers);
+    const Outcome o = ws.run(
+        input, {{}, {}, {{"LD_PRELOAD", READ_FAILURE_SHIM}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}}});
+    EXPECT_EQ(o.status, status);
+    EXPECT_EQ(o.out, prompts);
+    EXPECT_EQ(o.err, "hibas:torott.txt\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFailure,
+                         testing::Values(std::make_tuple("FirstNameList", "viragok.txt\ntorott.txt\n", 1),
+                                         std::make_tuple("FlowerList", "torott.txt\nnevek.txt\n", 2)),
+                         [](const testing::TestParamInfo<std::tuple<const char*, std::string, int>>& p) {
+                             return std::string(std::get<0>(p.param));
+                         });
+
 // ---------------------------------------------------------------------------
 // Results that cannot be created or written: "hibas:" and the result's name,
 // status 3, and no entry past the failure.
@@ -471,6 +502,7 @@ struct ResultErrorCase {
     std::optional<std::string> kozos;   // what "kozosnev.txt" then holds (nullopt: not a readable file)
     std::optional<std::string> kereszt; // likewise for "kereszt.txt"
     bool posix_only;
+    const char* not_created = nullptr; // a result that must not exist afterwards
 };
 
 // Cases print as their names, not as raw bytes.
@@ -501,6 +533,9 @@ TEST_P(ResultError, StopsWithStatusThree)
     if (c.kereszt) {
         EXPECT_BYTES(ws.get("kereszt.txt"), nl(*c.kereszt));
     }
+    if (c.not_created != nullptr) {
+        EXPECT_FALSE(fs::exists(ws.file(c.not_created))) << c.not_created;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -508,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ResultErrorCase{"FolderNamedKozosnev",
                         [](const Workspace& ws) { fs::create_directory(ws.file("kozosnev.txt")); },
-                        "hibas:kozosnev.txt\n", std::nullopt, std::nullopt, false},
+                        "hibas:kozosnev.txt\n", std::nullopt, std::nullopt, false, "kereszt.txt"},
         ResultErrorCase{"FolderNamedKereszt",
                         [](const Workspace& ws) { fs::create_directory(ws.file("kereszt.txt")); },
                         "hibas:kereszt.txt\n", "", std::nullopt, false},
@@ -677,7 +712,7 @@ TEST(Streams, OpenDescriptorsServeAsLists)
     Workspace ws;
     ws.put("v", flowers);
     ws.put("k", firsts);
-    const Outcome o = ws.run("/dev/fd/3\n/dev/fd/4\n", {{}, {{3, ws.file("v")}, {4, ws.file("k")}}});
+    const Outcome o = ws.run("/dev/fd/3\n/dev/fd/4\n", {{}, {{3, ws.file("v")}, {4, ws.file("k")}}, {}});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     EXPECT_BYTES(ws.get("kozosnev.txt"), "Rozsa\n");

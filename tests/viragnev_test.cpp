@@ -501,8 +501,7 @@ struct ResultErrorCase {
     std::string err;
     std::optional<std::string> kozos;   // what "kozosnev.txt" then holds (nullopt: not a readable file)
     std::optional<std::string> kereszt; // likewise for "kereszt.txt"
-    bool posix_only;
-    const char* not_created = nullptr; // a result that must not exist afterwards
+    const char* not_created = nullptr;  // a result that must not exist afterwards
 };
 
 // Cases print as their names, not as raw bytes.
@@ -516,9 +515,6 @@ class ResultError : public testing::TestWithParam<ResultErrorCase> {};
 TEST_P(ResultError, StopsWithStatusThree)
 {
     const ResultErrorCase& c = GetParam();
-    if (c.posix_only && windows_leg()) {
-        GTEST_SKIP() << "needs a POSIX device";
-    }
     Workspace ws;
     ws.put("viragok.txt", flowers);
     ws.put("nevek.txt", firsts);
@@ -543,18 +539,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ResultErrorCase{"FolderNamedKozosnev",
                         [](const Workspace& ws) { fs::create_directory(ws.file("kozosnev.txt")); },
-                        "hibas:kozosnev.txt\n", std::nullopt, std::nullopt, false, "kereszt.txt"},
+                        "hibas:kozosnev.txt\n", std::nullopt, std::nullopt, "kereszt.txt"},
         ResultErrorCase{"FolderNamedKereszt",
                         [](const Workspace& ws) { fs::create_directory(ws.file("kereszt.txt")); },
-                        "hibas:kereszt.txt\n", "", std::nullopt, false},
+                        "hibas:kereszt.txt\n", "", std::nullopt},
         // A full disk: the first line meant for the file fails, and nothing
         // is merged after it.
         ResultErrorCase{"KeresztOnAFullDisk",
                         [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("kereszt.txt")); },
-                        "hibas:kereszt.txt\n", "", std::nullopt, true},
+                        "hibas:kereszt.txt\n", "", std::nullopt},
         ResultErrorCase{"KozosnevOnAFullDisk",
                         [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("kozosnev.txt")); },
-                        "hibas:kozosnev.txt\n", std::nullopt, "Anna\n", true}),
+                        "hibas:kozosnev.txt\n", std::nullopt, "Anna\n"}),
     [](const testing::TestParamInfo<ResultErrorCase>& p) { return p.param.name; });
 
 TEST(ResultError, FolderFirstEvenWithNothingToWrite)
@@ -576,7 +572,6 @@ struct SameFileCase {
     std::string input;                                          // the answers
     void (*setup)(const Workspace&);                            // puts the lists in place
     std::vector<std::pair<std::string, std::string>> untouched; // other names and their content
-    bool posix_only;
 };
 
 // Cases print as their names, not as raw bytes.
@@ -596,9 +591,6 @@ class SameFile : public testing::TestWithParam<SameFileCase> {};
 TEST_P(SameFile, ReadsTheListAsItStoodBeforeTheRun)
 {
     const SameFileCase& c = GetParam();
-    if (c.posix_only && windows_leg()) {
-        GTEST_SKIP() << "needs POSIX links";
-    }
     Workspace ws;
     c.setup(ws);
     const auto kozos_before = ws.get("kozosnev.txt");
@@ -627,38 +619,34 @@ TEST_P(SameFile, ReadsTheListAsItStoodBeforeTheRun)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SameFile,
     testing::Values(
-        SameFileCase{"FirstNamesGivenAsKereszt", "viragok.txt\nkereszt.txt\n", firsts_in_kereszt, {}, false},
+        SameFileCase{"FirstNamesGivenAsKereszt", "viragok.txt\nkereszt.txt\n", firsts_in_kereszt, {}},
         SameFileCase{
-            "FirstNamesGivenAsDotSlashKereszt", "viragok.txt\n./kereszt.txt\n", firsts_in_kereszt, {}, false},
+            "FirstNamesGivenAsDotSlashKereszt", "viragok.txt\n./kereszt.txt\n", firsts_in_kereszt, {}},
         SameFileCase{"FirstNamesGivenThroughTheParentFolder",
                      "viragok.txt\n../work/kereszt.txt\n",
                      firsts_in_kereszt,
-                     {},
-                     false},
+                     {}},
         SameFileCase{"FlowersGivenAsKozosnev",
                      "kozosnev.txt\nnevek.txt\n",
                      [](const Workspace& ws) {
                          ws.put("kozosnev.txt", flowers);
                          ws.put("nevek.txt", firsts);
                      },
-                     {},
-                     false},
+                     {}},
         SameFileCase{"FlowersGivenAsKereszt",
                      "kereszt.txt\nnevek.txt\n",
                      [](const Workspace& ws) {
                          ws.put("kereszt.txt", flowers);
                          ws.put("nevek.txt", firsts);
                      },
-                     {},
-                     false},
+                     {}},
         SameFileCase{"BothListsAreResults",
                      "kozosnev.txt\nkereszt.txt\n",
                      [](const Workspace& ws) {
                          ws.put("kozosnev.txt", flowers);
                          ws.put("kereszt.txt", firsts);
                      },
-                     {},
-                     false},
+                     {}},
         SameFileCase{"ResultIsAHardLinkToTheFirstNames",
                      answers,
                      [](const Workspace& ws) {
@@ -666,8 +654,7 @@ INSTANTIATE_TEST_SUITE_P(
                          ws.put("nevek.txt", firsts);
                          fs::create_hard_link(ws.file("nevek.txt"), ws.file("kereszt.txt"));
                      },
-                     {{"nevek.txt", firsts}},
-                     true},
+                     {{"nevek.txt", firsts}}},
         SameFileCase{"ResultIsASymlinkToTheFlowers",
                      answers,
                      [](const Workspace& ws) {
@@ -675,16 +662,14 @@ INSTANTIATE_TEST_SUITE_P(
                          ws.put("nevek.txt", firsts);
                          fs::create_symlink("viragok.txt", ws.file("kozosnev.txt"));
                      },
-                     {{"viragok.txt", flowers}},
-                     true},
+                     {{"viragok.txt", flowers}}},
         SameFileCase{"InputIsASymlinkToAResult",
                      "viragok.txt\nlink.txt\n",
                      [](const Workspace& ws) {
                          firsts_in_kereszt(ws);
                          fs::create_symlink("kereszt.txt", ws.file("link.txt"));
                      },
-                     {},
-                     true}),
+                     {}}),
     [](const testing::TestParamInfo<SameFileCase>& p) { return p.param.name; });
 
 TEST(SameFile, WindowsMatchesNamesWithoutRegardToCase)

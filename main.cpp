@@ -43,49 +43,53 @@ constexpr std::size_t olvasasi_darab = std::size_t{1} << 17;
 
 // Reads the next line of `f` into `df`.
 //
-// Lines are not copied: the bytes read ahead from `f` live in `puffer`, its
-// unread part starts at `eleje`, and `df` views the current line inside it,
-// so the entry is compared where it was read. The view stays valid until the
-// next call for the same list. A line longer than the read-ahead makes
-// `puffer` grow to hold it, and only it.
+// Lines are not copied: `puffer` holds what has been read ahead from `f`,
+// `maradek` views its part not yet handed out, and `df` views the current
+// line inside it, so the entry is compared where it was read. The view stays
+// valid until the next call for the same list. A line longer than the
+// read-ahead makes `puffer` grow to hold it, and only it.
 //
 // `sf` becomes `abnorm` when nothing more can be read: at the end of the
 // file, or when a read fails, which leaves `f.bad()` set for the caller.
-void olvaso(std::ifstream& f, std::string& puffer, std::size_t& eleje, std::string_view& df, Status& sf)
+void olvaso(std::ifstream& f, std::string& puffer, std::string_view& maradek, std::string_view& df,
+            Status& sf)
 {
-    std::size_t keresve = eleje; // the bytes before this hold no line feed
+    std::size_t keresve = 0; // the first bytes of `maradek` that hold no line feed
     for (;;) {
-        const char* kezdet = puffer.data() + eleje;
-        const void* lf = std::memchr(puffer.data() + keresve, '\n', puffer.size() - keresve);
+        const void* lf = std::memchr(maradek.data() + keresve, '\n', maradek.size() - keresve);
         if (lf != nullptr) {
-            std::size_t hossz = static_cast<std::size_t>(static_cast<const char*>(lf) - kezdet);
-            eleje += hossz + 1;
-            if (kocsivissza_levagasa && hossz > 0 && kezdet[hossz - 1] == '\r') {
-                --hossz;
+            std::size_t hossz = static_cast<std::size_t>(static_cast<const char*>(lf) - maradek.data());
+            df = maradek.substr(0, hossz);
+            maradek.remove_prefix(hossz + 1);
+            if (kocsivissza_levagasa && hossz > 0 && df[hossz - 1] == '\r') {
+                df.remove_suffix(1);
             }
-            df = std::string_view(kezdet, hossz);
             sf = norm;
             return;
         }
 
         // No line end in what has been read ahead: keep the unfinished line,
-        // moved to the front, and read more behind it.
-        puffer.erase(0, eleje);
-        eleje = 0;
-        const std::size_t megvolt = puffer.size();
+        // moved to the front, and read more behind it. Only a line that
+        // fills the whole read-ahead makes it grow.
+        const std::size_t megvolt = maradek.size();
         keresve = megvolt;
-        puffer.resize(megvolt + olvasasi_darab);
-        f.read(puffer.data() + megvolt, static_cast<std::streamsize>(olvasasi_darab));
+        if (megvolt > 0) {
+            std::memmove(puffer.data(), maradek.data(), megvolt);
+        }
+        if (puffer.size() - megvolt < olvasasi_darab) {
+            puffer.resize(megvolt + olvasasi_darab);
+        }
+        f.read(puffer.data() + megvolt, static_cast<std::streamsize>(puffer.size() - megvolt));
         const auto olvasott = static_cast<std::size_t>(f.gcount());
-        puffer.resize(megvolt + olvasott);
+        maradek = std::string_view(puffer.data(), megvolt + olvasott);
         if (olvasott == 0) {
             if (megvolt == 0 || f.bad()) {
                 sf = abnorm;
                 return;
             }
             // The last line has no line end.
-            df = std::string_view(puffer.data(), megvolt);
-            eleje = megvolt;
+            df = maradek;
+            maradek.remove_prefix(megvolt);
             sf = norm;
             return;
         }
@@ -158,32 +162,34 @@ void Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnec
     }
 
     std::string kpuffer;
-    std::size_t keleje = 0;
+    std::string_view kmaradek;
     std::string_view dk;
     Status sk = abnorm;
     std::string vpuffer;
-    std::size_t veleje = 0;
+    std::string_view vmaradek;
     std::string_view dv;
     Status sv = abnorm;
 
-    olvaso(k, kpuffer, keleje, dk, sk);
-    olvaso(v, vpuffer, veleje, dv, sv);
+    olvaso(k, kpuffer, kmaradek, dk, sk);
+    olvaso(v, vpuffer, vmaradek, dv, sv);
 
     while (sk == norm || sv == norm) {
         // 1. A flower name that no first name can still match is passed over.
-        if (sk == abnorm || (sv == norm && dv < dk)) {
-            olvaso(v, vpuffer, veleje, dv, sv);
+        // Passes that would do nothing else are made here at once, so one
+        // comparison per flower name is enough.
+        while (sv == norm && (sk == abnorm || dv < dk)) {
+            olvaso(v, vpuffer, vmaradek, dv, sv);
         }
         // 2. The first name is also a flower name.
         if (sk == norm && sv == norm && dv == dk) {
             iro(kv, kvnev, dk);
-            olvaso(k, kpuffer, keleje, dk, sk);
-            olvaso(v, vpuffer, veleje, dv, sv);
+            olvaso(k, kpuffer, kmaradek, dk, sk);
+            olvaso(v, vpuffer, vmaradek, dv, sv);
         }
         // 3. No flower name can match the first name any more.
         if (sk == norm && (sv == abnorm || dk < dv)) {
             iro(ck, cknev, dk);
-            olvaso(k, kpuffer, keleje, dk, sk);
+            olvaso(k, kpuffer, kmaradek, dk, sk);
         }
     }
 

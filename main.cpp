@@ -41,6 +41,33 @@ enum Status : int { norm = 0, abnorm = 1 };
 // far below the memory the whole run may use.
 constexpr std::size_t olvasasi_darab = std::size_t{1} << 17;
 
+// Reads more of `f` into `puffer`, behind the unfinished line that
+// `maradek` views, which is moved to the front first; `maradek` then views
+// that line and what was read after it. Only a line that fills the whole
+// read-ahead makes `puffer` grow. Returns false when nothing more was read:
+// at the end of the file, or when a read failed, which leaves `f.bad()` set.
+bool utantolt(std::ifstream& f, std::string& puffer, std::string_view& maradek)
+{
+    const std::size_t megvolt = maradek.size();
+    if (megvolt > 0) {
+        std::memmove(puffer.data(), maradek.data(), megvolt);
+    }
+    if (puffer.size() - megvolt < olvasasi_darab) {
+        // A long line grows the read-ahead in steps of four rather than the
+        // string's own doubling: the allocator keeps the blocks the earlier
+        // steps freed, so fewer, larger steps hold less memory at the peak,
+        // and copy the line fewer times.
+        if (megvolt + olvasasi_darab > puffer.capacity()) {
+            puffer.reserve(4 * puffer.capacity());
+        }
+        puffer.resize(megvolt + olvasasi_darab);
+    }
+    f.read(puffer.data() + megvolt, static_cast<std::streamsize>(puffer.size() - megvolt));
+    const auto olvasott = static_cast<std::size_t>(f.gcount());
+    maradek = std::string_view(puffer.data(), megvolt + olvasott);
+    return olvasott > 0;
+}
+
 // Reads the next line of `f` into `df`.
 //
 // Lines are not copied: `puffer` holds what has been read ahead from `f`,
@@ -51,12 +78,20 @@ constexpr std::size_t olvasasi_darab = std::size_t{1} << 17;
 //
 // `sf` becomes `abnorm` when nothing more can be read: at the end of the
 // file, or when a read fails, which leaves `f.bad()` set for the caller.
-void olvaso(std::ifstream& f, std::string& puffer, std::string_view& maradek, std::string_view& df,
-            Status& sf)
+//
+// It is `inline`, and the refill kept apart, so that the compiler builds the
+// line search into each of the merge loop's calls: for the usual short name
+// that is a memchr and a few instructions, and the refill is rare.
+inline void olvaso(std::ifstream& f, std::string& puffer, std::string_view& maradek, std::string_view& df,
+                   Status& sf)
 {
     std::size_t keresve = 0; // the first bytes of `maradek` that hold no line feed
     for (;;) {
-        const void* lf = std::memchr(maradek.data() + keresve, '\n', maradek.size() - keresve);
+        // Before the first read `maradek` views nothing, not even memory,
+        // and memchr must not be given that.
+        const void* lf = keresve < maradek.size()
+                             ? std::memchr(maradek.data() + keresve, '\n', maradek.size() - keresve)
+                             : nullptr;
         if (lf != nullptr) {
             std::size_t hossz = static_cast<std::size_t>(static_cast<const char*>(lf) - maradek.data());
             df = maradek.substr(0, hossz);
@@ -67,29 +102,15 @@ void olvaso(std::ifstream& f, std::string& puffer, std::string_view& maradek, st
             sf = norm;
             return;
         }
-
-        // No line end in what has been read ahead: keep the unfinished line,
-        // moved to the front, and read more behind it. Only a line that
-        // fills the whole read-ahead makes it grow.
-        const std::size_t megvolt = maradek.size();
-        keresve = megvolt;
-        if (megvolt > 0) {
-            std::memmove(puffer.data(), maradek.data(), megvolt);
-        }
-        if (puffer.size() - megvolt < olvasasi_darab) {
-            puffer.resize(megvolt + olvasasi_darab);
-        }
-        f.read(puffer.data() + megvolt, static_cast<std::streamsize>(puffer.size() - megvolt));
-        const auto olvasott = static_cast<std::size_t>(f.gcount());
-        maradek = std::string_view(puffer.data(), megvolt + olvasott);
-        if (olvasott == 0) {
-            if (megvolt == 0 || f.bad()) {
+        keresve = maradek.size();
+        if (!utantolt(f, puffer, maradek)) {
+            if (keresve == 0 || f.bad()) {
                 sf = abnorm;
                 return;
             }
             // The last line has no line end.
             df = maradek;
-            maradek.remove_prefix(megvolt);
+            maradek.remove_prefix(keresve);
             sf = norm;
             return;
         }

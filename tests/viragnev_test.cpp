@@ -465,31 +465,33 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A list that breaks off part-way is not taken for a complete one.
-class ReadFailure : public testing::TestWithParam<std::tuple<const char*, std::string, int>> {};
+// Parameters: case name, answers, what the broken list holds, status.
+class ReadFailure : public testing::TestWithParam<std::tuple<const char*, std::string, std::string, int>> {};
 
 TEST_P(ReadFailure, ReportsTheBrokenList)
 {
     if (windows_leg()) {
         GTEST_SKIP() << "the failing read is injected with LD_PRELOAD";
     }
-    const auto& [name, input, status] = GetParam();
+    const auto& [name, input, broken, status] = GetParam();
     Workspace ws;
     ws.put("viragok.txt", flowers);
     ws.put("nevek.txt", firsts);
-    ws.put("torott.txt", name == std::string("FirstNameList") ? firsts : flowers);
+    ws.put("torott.txt", broken);
     const Outcome o = ws.run(
         input, {{}, {}, {{"LD_PRELOAD", READ_FAILURE_SHIM}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}}});
     EXPECT_EQ(o.status, status);
-    EXPECT_EQ(o.out, prompts);
-    EXPECT_EQ(o.err, "hibas:torott.txt\n");
+    EXPECT_EQ(o.out, nl(prompts));
+    EXPECT_EQ(o.err, nl("hibas:torott.txt\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadFailure,
-                         testing::Values(std::make_tuple("FirstNameList", "viragok.txt\ntorott.txt\n", 1),
-                                         std::make_tuple("FlowerList", "torott.txt\nnevek.txt\n", 2)),
-                         [](const testing::TestParamInfo<std::tuple<const char*, std::string, int>>& p) {
-                             return std::string(std::get<0>(p.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFailure,
+    testing::Values(std::make_tuple("FirstNameList", "viragok.txt\ntorott.txt\n", firsts, 1),
+                    std::make_tuple("FlowerList", "torott.txt\nnevek.txt\n", flowers, 2)),
+    [](const testing::TestParamInfo<std::tuple<const char*, std::string, std::string, int>>& p) {
+        return std::string(std::get<0>(p.param));
+    });
 
 // ---------------------------------------------------------------------------
 // Results that cannot be created or written: "hibas:" and the result's name,

@@ -62,8 +62,12 @@ bool utantolt(std::ifstream& f, std::string& puffer, std::string_view& maradek)
         }
         puffer.resize(megvolt + olvasasi_darab);
     }
-    f.read(puffer.data() + megvolt, static_cast<std::streamsize>(puffer.size() - megvolt));
-    const auto olvasott = static_cast<std::size_t>(f.gcount());
+    // One read of the operating system at most, into the file buffer, and
+    // then what it gave: a pipe or a terminal hands on each line as it comes,
+    // and a read that fails keeps what came before it.
+    f.peek();
+    const auto olvasott = static_cast<std::size_t>(
+        f.readsome(puffer.data() + megvolt, static_cast<std::streamsize>(puffer.size() - megvolt)));
     maradek = std::string_view(puffer.data(), megvolt + olvasott);
     return olvasott > 0;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -122,6 +123,35 @@ struct Options {
     std::vector<std::string> args;                        // command-line arguments
     std::vector<std::pair<int, fs::path>> open_fds;       // descriptors opened for reading
     std::vector<std::pair<std::string, std::string>> env; // added to the environment
+    bool other_user = false; // run as user and group 65534 (for a suite that runs as root)
+};
+
+constexpr uid_t other_uid = 65534;
+constexpr gid_t other_gid = 65534;
+
+// Whether the program can be started by user 65534 from where it was built.
+bool other_user_can_run(const fs::path& program)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(other_gid) == 0 && setuid(other_uid) == 0;
+        _exit(dropped && access(program.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
+}
+
+fs::path program_path()
+{
+    return fs::absolute(env_or("VIRAGNEV", VIRAGNEV_PATH));
+}
+
+// A started program: its process, and the end of its standard input that
+// the case writes to when that is a pipe (otherwise -1).
+struct Started {
+    pid_t pid = -1;
+    int input = -1;
 };
 
 // A fresh folder per case, with a private side folder for the captured
@@ -143,6 +173,7 @@ public:
     ~Workspace()
     {
         std::error_code ignored;
+        fs::permissions(dir(), fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(root_, ignored);
     }
 
@@ -150,23 +181,48 @@ public:
     fs::path file(const std::string& name) const { return dir() / name; }
     void put(const std::string& name, const std::string& bytes) const { write_file(file(name), bytes); }
     std::optional<std::string> get(const std::string& name) const { return read_file(file(name)); }
+    std::string output_so_far() const { return read_file(root_ / "io" / "stdout").value_or(""); }
+
+    // Lets another user into the workspace: it may read and change the
+    // files, but not add or remove names in dir().
+    void lock_folder_for_others() const
+    {
+        fs::permissions(root_, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+        for (const auto& entry : fs::directory_iterator(dir())) {
+            fs::permissions(entry.path(), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                              ~fs::perms::others_exec);
+        }
+        fs::permissions(dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
 
     // Runs the program in dir() with `input` on standard input. Output and
     // error go to files, not pipes: helpers that a runner such as wine
     // leaves behind would keep a pipe open long after the program ended.
     Outcome run(const std::string& input, const Options& options = {}) const
     {
+        write_file(root_ / "io" / "stdin", input);
+        return finish(start(options, false));
+    }
+
+    // Starts the program in dir(), with standard input a pipe that the case
+    // writes to when `piped`, otherwise the file of run().
+    Started start(const Options& options, bool piped) const
+    {
         const fs::path in = root_ / "io" / "stdin";
         const fs::path out = root_ / "io" / "stdout";
         const fs::path err = root_ / "io" / "stderr";
-        write_file(in, input);
+        int pipe_ends[2] = {-1, -1};
+        if (piped && pipe(pipe_ends) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
 
         std::vector<std::string> argv;
         std::istringstream runner(env_or("VIRAGNEV_RUNNER", ""));
         for (std::string word; runner >> word;) {
             argv.push_back(word);
         }
-        argv.push_back(fs::absolute(env_or("VIRAGNEV", VIRAGNEV_PATH)).string());
+        argv.push_back(program_path().string());
         argv.insert(argv.end(), options.args.begin(), options.args.end());
         std::vector<char*> cargv;
         cargv.reserve(argv.size() + 1);
@@ -180,12 +236,15 @@ public:
             if (chdir(dir().c_str()) != 0) {
                 _exit(125);
             }
-            const int fd_in = open(in.c_str(), O_RDONLY);
+            const int fd_in = piped ? pipe_ends[0] : open(in.c_str(), O_RDONLY);
             const int fd_out = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int fd_err = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd_in < 0 || fd_out < 0 || fd_err < 0 || dup2(fd_in, 0) < 0 || dup2(fd_out, 1) < 0 ||
                 dup2(fd_err, 2) < 0) {
                 _exit(125);
+            }
+            if (piped) {
+                close(pipe_ends[1]);
             }
             for (const auto& [name, value] : options.env) {
                 setenv(name.c_str(), value.c_str(), 1);
@@ -196,31 +255,61 @@ public:
                     _exit(125);
                 }
             }
+            if (options.other_user &&
+                (setgroups(0, nullptr) != 0 || setgid(other_gid) != 0 || setuid(other_uid) != 0)) {
+                _exit(125);
+            }
             execvp(cargv[0], cargv.data());
             _exit(126);
         }
+        if (piped) {
+            close(pipe_ends[0]);
+        }
+        return {pid, pipe_ends[1]};
+    }
 
+    // Closes the program's piped input, waits for it to end and collects
+    // what it wrote.
+    Outcome finish(Started started) const
+    {
+        if (started.input >= 0) {
+            close(started.input);
+        }
         Outcome outcome;
         int wstatus = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+        while (waitpid(started.pid, &wstatus, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &wstatus, 0);
+                kill(started.pid, SIGKILL);
+                waitpid(started.pid, &wstatus, 0);
                 ADD_FAILURE() << "the program did not end within two minutes";
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        outcome.out = read_file(out).value_or("");
-        outcome.err = read_file(err).value_or("");
+        outcome.out = read_file(root_ / "io" / "stdout").value_or("");
+        outcome.err = read_file(root_ / "io" / "stderr").value_or("");
         return outcome;
     }
 
 private:
     fs::path root_;
 };
+
+// Waits until `holds()` is true, for at most a minute (the first start of
+// a runner such as wine takes seconds). Returns whether it came true.
+template <typename Condition> bool eventually(Condition holds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 const std::string flowers = "Ibolya\nRozsa\nViola\n";
 const std::string firsts = "Anna\nRozsa\nZsuzsa\n";
@@ -243,13 +332,31 @@ void PrintTo(const MergeCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// Line `i` of a long byte-sorted list: fixed-width numbers first, so the
+// list is sorted; lengths vary.
+std::string numbered_line(int i)
+{
+    return "Nev" + std::to_string(100000 + i) + std::string(static_cast<std::size_t>(i % 7) * 9, 'x') + "\n";
+}
+
+// Every `step`-th line of the first `count`.
 std::string numbered(int count, int step)
 {
     std::string list;
     for (int i = 0; i < count; i += step) {
-        // Fixed-width numbers first, so the list is byte-sorted; lengths vary.
-        list +=
-            "Nev" + std::to_string(100000 + i) + std::string(static_cast<std::size_t>(i % 7) * 9, 'x') + "\n";
+        list += numbered_line(i);
+    }
+    return list;
+}
+
+// The lines of the first `count` that numbered(count, step) leaves out.
+std::string numbered_rest(int count, int step)
+{
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+        if (i % step != 0) {
+            list += numbered_line(i);
+        }
     }
     return list;
 }
@@ -267,6 +374,7 @@ std::vector<MergeCase> merge_cases()
         {"LastLineWithoutLineEndMatches", "Ibolya\nRozsa", "Rozsa\n", "Rozsa\n", ""},
         {"LastFirstNameWithoutLineEnd", "Rozsa\n", "Anna\nRozsa", "Rozsa\n", "Anna\n"},
         {"FirstNameTwiceFlowerOnce", "Rozsa\n", "Rozsa\nRozsa\n", "Rozsa\n", "Rozsa\n"},
+        {"ThriceAgainstOnce", "Rozsa\n", "Rozsa\nRozsa\nRozsa\n", "Rozsa\n", "Rozsa\nRozsa\n"},
         {"TwiceInBothLists", "Rozsa\nRozsa\n", "Rozsa\nRozsa\n", "Rozsa\nRozsa\n", ""},
         {"CaseAndTrailingBlankDoNotMatch", "Rozsa\n", "Rozsa \nrozsa\n", "", "Rozsa \nrozsa\n"},
         {"LeadingBlankIsPartOfTheEntry", " Rozsa\n", "Rozsa\n", "", "Rozsa\n"},
@@ -277,6 +385,8 @@ std::vector<MergeCase> merge_cases()
         // Signed comparison would put the accented name before "Zeta".
         {"BytesAbove127CompareUnsigned", "Zeta\n\xc1gnes\n", "Zeta\n\xc1gnes\n\xdcrs\n", "Zeta\n\xc1gnes\n",
          "\xdcrs\n"},
+        // Found by the accented first name, which sorts after "Zeta".
+        {"AccentedFirstNameAfterZeta", "\xc1gnes\n", "Zeta\n\xc1gnes\n", "\xc1gnes\n", "Zeta\n"},
         {"NulIsAnOrdinaryByte", std::string("a\0b\n", 4), std::string("a\na\0b\n", 6),
          std::string("a\0b\n", 4), "a\n"},
         {"PrefixSortsFirst", "Anna\n", "Ann\nAnna\nAnnabella\n", "Anna\n", "Ann\nAnnabella\n"},
@@ -285,21 +395,14 @@ std::vector<MergeCase> merge_cases()
          "Anna\nZsuzsa\n"},
         {"CrLfFirstNames", "Rozsa\n", "Anna\r\nRozsa\r\n", "Rozsa\n", "Anna\n"},
         {"CarriageReturnInsideIsKept", "Ro\rzsa\n", "Ro\rzsa\r\nRozsa\n", "Ro\rzsa\n", "Rozsa\n"},
+        // Only the one CR right before the LF is part of the line end.
+        {"OnlyOneCarriageReturnIsDropped", "Rozsa\r\n", "Rozsa\r\r\n", "", "Rozsa\r\n"},
         {"CarriageReturnAtEndOfFileIsKept", "Rozsa\r\n", "Rozsa\r", "", "Rozsa\r\n"},
         // Many lines: entries cross the boundaries of what is read at a time.
         {"ManyLinesAllShared", numbered(60000, 1), numbered(60000, 1), numbered(60000, 1), ""},
-        {"ManyLinesEveryThirdShared", numbered(60000, 3), numbered(60000, 1), numbered(60000, 3), ""},
+        {"ManyLinesEveryThirdShared", numbered(60000, 3), numbered(60000, 1), numbered(60000, 3),
+         numbered_rest(60000, 3)},
     };
-    // In the last case every first name not divisible by three is a first name only.
-    std::string rest;
-    std::istringstream all(numbered(60000, 1));
-    int i = 0;
-    for (std::string line; std::getline(all, line); ++i) {
-        if (i % 3 != 0) {
-            rest += line + "\n";
-        }
-    }
-    cases.back().kereszt = rest;
     // A single entry much longer than what is read at a time, between short ones.
     const std::string long_entry = "Hosszu" + std::string(700000, 'n');
     cases.push_back({"LongEntryBetweenShortOnes", "Anna\n" + long_entry + "\nZita\n",
@@ -402,6 +505,36 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"CommandLineArgumentsChangeNothing", answers, {"nincs.txt", "--help", "-"}}),
     [](const testing::TestParamInfo<DialogueCase>& p) { return p.param.name; });
 
+// Writes `text` to the program's piped input; a program that has ended
+// makes that fail, not the suite.
+void send(int fd, const std::string& text)
+{
+    signal(SIGPIPE, SIG_IGN);
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
+
+// Each answer is written only once its prompt has arrived, as a user at the
+// console types it: a prompt that came only after its answer was read would
+// leave the user looking at a silent console.
+TEST(Dialogue, EachPromptComesBeforeItsAnswerIsAwaited)
+{
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    const Started started = ws.start({}, true);
+    const std::string first_prompt = nl("Kerem a viragneveket tart fajlt:\n");
+    EXPECT_TRUE(eventually([&] { return ws.output_so_far() == first_prompt; })) << ws.output_so_far();
+    send(started.input, "viragok.txt\n");
+    EXPECT_TRUE(eventually([&] { return ws.output_so_far() == nl(prompts); })) << ws.output_so_far();
+    send(started.input, "nevek.txt\n");
+    const Outcome o = ws.finish(started);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, nl(prompts));
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), nl("Rozsa\n"));
+    EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
+}
+
 // ---------------------------------------------------------------------------
 // Inputs that cannot be used: one line on standard error, the input's status,
 // and no result file created or changed.
@@ -464,34 +597,89 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(p.param) ? "_EarlierResults" : "_NoEarlierResults");
     });
 
-// A list that breaks off part-way is not taken for a complete one.
-// Parameters: case name, answers, what the broken list holds, status.
-class ReadFailure : public testing::TestWithParam<std::tuple<const char*, std::string, std::string, int>> {};
+// A list that breaks off part-way is not taken for a complete one: its
+// name and status are reported, and no fragment of a line is handed on.
+
+// What the failure shim needs in the program's environment, besides the
+// variables that choose the file and the failure.
+std::vector<std::pair<std::string, std::string>>
+shim_env(std::vector<std::pair<std::string, std::string>> vars)
+{
+    vars.emplace_back("LD_PRELOAD", IO_FAILURE_SHIM);
+    vars.emplace_back("ASAN_OPTIONS", "verify_asan_link_order=0");
+    return vars;
+}
+
+// The lines of `text` that lie wholly within its first `cut` bytes.
+std::string whole_lines(const std::string& text, std::size_t cut)
+{
+    const std::size_t last = text.rfind('\n', cut - 1);
+    return last == std::string::npos ? "" : text.substr(0, last + 1);
+}
+
+struct ReadFailureCase {
+    const char* name;
+    bool first_names_break; // which list is "torott.txt": the first names or the flowers
+    std::string flowers;
+    std::string firsts;
+    std::size_t cut; // the bytes the broken list delivers before its reads fail
+    std::string kozos;
+    std::string kereszt;
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const ReadFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReadFailure : public testing::TestWithParam<ReadFailureCase> {};
 
 TEST_P(ReadFailure, ReportsTheBrokenList)
 {
     if (windows_leg()) {
         GTEST_SKIP() << "the failing read is injected with LD_PRELOAD";
     }
-    const auto& [name, input, broken, status] = GetParam();
+    const ReadFailureCase& c = GetParam();
     Workspace ws;
-    ws.put("viragok.txt", flowers);
-    ws.put("nevek.txt", firsts);
-    ws.put("torott.txt", broken);
-    const Outcome o = ws.run(
-        input, {{}, {}, {{"LD_PRELOAD", READ_FAILURE_SHIM}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}}});
-    EXPECT_EQ(o.status, status);
-    EXPECT_EQ(o.out, nl(prompts));
-    EXPECT_EQ(o.err, nl("hibas:torott.txt\n"));
+    ws.put("viragok.txt", c.flowers);
+    ws.put("nevek.txt", c.firsts);
+    ws.put("torott.txt", c.first_names_break ? c.firsts : c.flowers);
+    const Outcome o = ws.run(c.first_names_break ? "viragok.txt\ntorott.txt\n" : "torott.txt\nnevek.txt\n",
+                             {{},
+                              {},
+                              shim_env({{"SHIM_BREAK_READS_OF", "torott.txt"},
+                                        {"SHIM_BREAK_READS_AFTER", std::to_string(c.cut)}})});
+    EXPECT_EQ(o.status, c.first_names_break ? 1 : 2);
+    EXPECT_EQ(o.out, prompts);
+    EXPECT_EQ(o.err, "hibas:torott.txt\n");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), c.kozos);
+    EXPECT_BYTES(ws.get("kereszt.txt"), c.kereszt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadFailure,
-    testing::Values(std::make_tuple("FirstNameList", "viragok.txt\ntorott.txt\n", firsts, 1),
-                    std::make_tuple("FlowerList", "torott.txt\nnevek.txt\n", flowers, 2)),
-    [](const testing::TestParamInfo<std::tuple<const char*, std::string, std::string, int>>& p) {
-        return std::string(std::get<0>(p.param));
-    });
+std::vector<ReadFailureCase> read_failure_cases()
+{
+    const std::string long_list = numbered(60000, 1);
+    std::vector<ReadFailureCase> cases = {
+        // The first read delivers "Anna\n", the second fails.
+        {"FirstNameList", true, flowers, firsts, 5, "", "Anna\n"},
+        {"FlowerList", false, flowers, firsts, 5, "", firsts},
+        // The first names have run out long before the flower list breaks:
+        // the flower list is still read to its end, so the failure is seen.
+        {"FlowerListAfterTheFirstNamesRanOut", false, long_list, "Anna\n", 300000, "", "Anna\n"},
+    };
+    // A cut in the middle of a line, inside a read and at the end of one
+    // read-ahead: the line's first part is no entry.
+    for (const std::size_t cut : {std::size_t{200000}, std::size_t{131072}}) {
+        cases.push_back(
+            {cut == 200000 ? "FirstNameListCutInsideALine" : "FirstNameListCutInsideALineAtReadAhead", true,
+             flowers, long_list, cut, "", whole_lines(long_list, cut)});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFailure, testing::ValuesIn(read_failure_cases()),
+                         [](const testing::TestParamInfo<ReadFailureCase>& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------
 // Results that cannot be created or written: "hibas:" and the result's name,
@@ -504,6 +692,7 @@ struct ResultErrorCase {
     std::optional<std::string> kozos;   // what "kozosnev.txt" then holds (nullopt: not a readable file)
     std::optional<std::string> kereszt; // likewise for "kereszt.txt"
     const char* not_created = nullptr;  // a result that must not exist afterwards
+    const char* close_fails = nullptr;  // a result whose close reports a failure
 };
 
 // Cases print as their names, not as raw bytes.
@@ -517,11 +706,18 @@ class ResultError : public testing::TestWithParam<ResultErrorCase> {};
 TEST_P(ResultError, StopsWithStatusThree)
 {
     const ResultErrorCase& c = GetParam();
+    if (c.close_fails != nullptr && windows_leg()) {
+        GTEST_SKIP() << "the failing close is injected with LD_PRELOAD";
+    }
     Workspace ws;
     ws.put("viragok.txt", flowers);
     ws.put("nevek.txt", firsts);
     c.setup(ws);
-    const Outcome o = ws.run(answers);
+    Options options;
+    if (c.close_fails != nullptr) {
+        options.env = shim_env({{"SHIM_BREAK_CLOSE_OF", c.close_fails}});
+    }
+    const Outcome o = ws.run(answers, options);
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.out, nl(prompts));
     EXPECT_EQ(o.err, nl(c.err));
@@ -552,7 +748,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "hibas:kereszt.txt\n", "", std::nullopt},
         ResultErrorCase{"KozosnevOnAFullDisk",
                         [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("kozosnev.txt")); },
-                        "hibas:kozosnev.txt\n", std::nullopt, "Anna\n"}),
+                        "hibas:kozosnev.txt\n", std::nullopt, "Anna\n"},
+        // A delayed write error, as a network file system reports it at
+        // close: every line was written, but the file may not hold them.
+        ResultErrorCase{"KozosnevCloseFails", [](const Workspace&) {}, "hibas:kozosnev.txt\n", "Rozsa\n",
+                        "Anna\nZsuzsa\n", nullptr, "kozosnev.txt"},
+        ResultErrorCase{"KeresztCloseFails", [](const Workspace&) {}, "hibas:kereszt.txt\n", "Rozsa\n",
+                        "Anna\nZsuzsa\n", nullptr, "kereszt.txt"}),
     [](const testing::TestParamInfo<ResultErrorCase>& p) { return p.param.name; });
 
 TEST(ResultError, FolderFirstEvenWithNothingToWrite)
@@ -582,10 +784,15 @@ void PrintTo(const SameFileCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// Lists far longer than what is read ahead at a time: a result created over
+// an input that has not been read whole would cut the input short.
+const std::string big_flowers = numbered(60000, 3);
+const std::string big_firsts = numbered(60000, 1);
+
 void firsts_in_kereszt(const Workspace& ws)
 {
-    ws.put("viragok.txt", flowers);
-    ws.put("kereszt.txt", firsts);
+    ws.put("viragok.txt", big_flowers);
+    ws.put("kereszt.txt", big_firsts);
 }
 
 class SameFile : public testing::TestWithParam<SameFileCase> {};
@@ -604,13 +811,19 @@ TEST_P(SameFile, ReadsTheListAsItStoodBeforeTheRun)
         // any result is created.
         EXPECT_EQ(o.status, 3);
         EXPECT_TRUE(o.err == nl("hibas:kozosnev.txt\n") || o.err == nl("hibas:kereszt.txt\n")) << o.err;
-        EXPECT_EQ(ws.get("kozosnev.txt"), kozos_before);
-        EXPECT_EQ(ws.get("kereszt.txt"), kereszt_before);
+        for (const auto& [name, before] :
+             {std::pair{"kozosnev.txt", kozos_before}, std::pair{"kereszt.txt", kereszt_before}}) {
+            if (before) {
+                EXPECT_BYTES(ws.get(name), *before) << name;
+            } else {
+                EXPECT_FALSE(fs::exists(ws.file(name))) << name;
+            }
+        }
     } else {
         EXPECT_EQ(o.status, 0);
         EXPECT_EQ(o.err, "");
-        EXPECT_BYTES(ws.get("kozosnev.txt"), nl("Rozsa\n"));
-        EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
+        EXPECT_BYTES(ws.get("kozosnev.txt"), nl(big_flowers));
+        EXPECT_BYTES(ws.get("kereszt.txt"), nl(numbered_rest(60000, 3)));
         EXPECT_FALSE(fs::is_symlink(ws.file("kereszt.txt")));
     }
     for (const auto& [name, content] : c.untouched) {
@@ -628,43 +841,50 @@ INSTANTIATE_TEST_SUITE_P(
                      "viragok.txt\n../work/kereszt.txt\n",
                      firsts_in_kereszt,
                      {}},
+        SameFileCase{"FirstNamesGivenAsKozosnev",
+                     "viragok.txt\nkozosnev.txt\n",
+                     [](const Workspace& ws) {
+                         ws.put("viragok.txt", big_flowers);
+                         ws.put("kozosnev.txt", big_firsts);
+                     },
+                     {}},
         SameFileCase{"FlowersGivenAsKozosnev",
                      "kozosnev.txt\nnevek.txt\n",
                      [](const Workspace& ws) {
-                         ws.put("kozosnev.txt", flowers);
-                         ws.put("nevek.txt", firsts);
+                         ws.put("kozosnev.txt", big_flowers);
+                         ws.put("nevek.txt", big_firsts);
                      },
                      {}},
         SameFileCase{"FlowersGivenAsKereszt",
                      "kereszt.txt\nnevek.txt\n",
                      [](const Workspace& ws) {
-                         ws.put("kereszt.txt", flowers);
-                         ws.put("nevek.txt", firsts);
+                         ws.put("kereszt.txt", big_flowers);
+                         ws.put("nevek.txt", big_firsts);
                      },
                      {}},
         SameFileCase{"BothListsAreResults",
                      "kozosnev.txt\nkereszt.txt\n",
                      [](const Workspace& ws) {
-                         ws.put("kozosnev.txt", flowers);
-                         ws.put("kereszt.txt", firsts);
+                         ws.put("kozosnev.txt", big_flowers);
+                         ws.put("kereszt.txt", big_firsts);
                      },
                      {}},
         SameFileCase{"ResultIsAHardLinkToTheFirstNames",
                      answers,
                      [](const Workspace& ws) {
-                         ws.put("viragok.txt", flowers);
-                         ws.put("nevek.txt", firsts);
+                         ws.put("viragok.txt", big_flowers);
+                         ws.put("nevek.txt", big_firsts);
                          fs::create_hard_link(ws.file("nevek.txt"), ws.file("kereszt.txt"));
                      },
-                     {{"nevek.txt", firsts}}},
+                     {{"nevek.txt", big_firsts}}},
         SameFileCase{"ResultIsASymlinkToTheFlowers",
                      answers,
                      [](const Workspace& ws) {
-                         ws.put("viragok.txt", flowers);
-                         ws.put("nevek.txt", firsts);
+                         ws.put("viragok.txt", big_flowers);
+                         ws.put("nevek.txt", big_firsts);
                          fs::create_symlink("viragok.txt", ws.file("kozosnev.txt"));
                      },
-                     {{"viragok.txt", flowers}}},
+                     {{"viragok.txt", big_flowers}}},
         SameFileCase{"InputIsASymlinkToAResult",
                      "viragok.txt\nlink.txt\n",
                      [](const Workspace& ws) {
@@ -673,6 +893,57 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {}}),
     [](const testing::TestParamInfo<SameFileCase>& p) { return p.param.name; });
+
+// A result that is another name of an input, in a folder where names cannot
+// be removed: the run stops before anything is created, and the input keeps
+// its content. Root may remove names anywhere, so a suite that runs as root
+// runs this case as user 65534.
+struct RemovalCase {
+    const char* name;
+    const char* result; // a hard link to `input`
+    const char* input;
+};
+
+// Cases print as their names.
+void PrintTo(const RemovalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RemovalFails : public testing::TestWithParam<RemovalCase> {};
+
+TEST_P(RemovalFails, StopsWithStatusThreeAndKeepsTheInput)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "an open file cannot lose its name on Windows at all; SameFile covers that";
+    }
+    const auto& [name, result, input] = GetParam();
+    const bool as_other_user = geteuid() == 0;
+    if (as_other_user && !other_user_can_run(program_path())) {
+        GTEST_SKIP() << "running as root, and user " << other_uid << " cannot run " << program_path();
+    }
+    Workspace ws;
+    ws.put("viragok.txt", big_flowers);
+    ws.put("nevek.txt", big_firsts);
+    fs::create_hard_link(ws.file(input), ws.file(result));
+    ws.lock_folder_for_others();
+    Options options;
+    options.other_user = as_other_user;
+    const Outcome o = ws.run(answers, options);
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.out, prompts);
+    EXPECT_EQ(o.err, "hibas:" + std::string(result) + "\n");
+    EXPECT_BYTES(ws.get("viragok.txt"), big_flowers);
+    EXPECT_BYTES(ws.get("nevek.txt"), big_firsts);
+    const std::string other = std::string(result) == "kereszt.txt" ? "kozosnev.txt" : "kereszt.txt";
+    EXPECT_FALSE(fs::exists(ws.file(other))) << other;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemovalFails,
+                         testing::Values(RemovalCase{"KeresztLinksTheFirstNames", "kereszt.txt", "nevek.txt"},
+                                         RemovalCase{"KozosnevLinksTheFlowers", "kozosnev.txt",
+                                                     "viragok.txt"}),
+                         [](const testing::TestParamInfo<RemovalCase>& p) { return p.param.name; });
 
 TEST(SameFile, WindowsMatchesNamesWithoutRegardToCase)
 {
@@ -684,7 +955,7 @@ TEST(SameFile, WindowsMatchesNamesWithoutRegardToCase)
     const Outcome o = ws.run("viragok.txt\nKERESZT.TXT\n");
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
-    EXPECT_BYTES(ws.get("kereszt.txt"), firsts);
+    EXPECT_BYTES(ws.get("kereszt.txt"), big_firsts);
     EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
 }
 
@@ -735,6 +1006,88 @@ TEST(Streams, NamedPipesServeAsLists)
     EXPECT_BYTES(ws.get("kozosnev.txt"), "Rozsa\n");
     EXPECT_BYTES(ws.get("kereszt.txt"), "Anna\nZsuzsa\n");
 }
+
+// A list that arrives line by line: each first name is in its result as
+// soon as the lines that decide it have come, before the program waits for
+// the next line.
+struct TrickleCase {
+    const char* name;
+    bool first_names_piped; // which list comes through the pipe; the other is a file
+    struct Step {
+        std::string line;    // written to the pipe
+        std::string kozos;   // then awaited in "kozosnev.txt"
+        std::string kereszt; // and in "kereszt.txt"
+    };
+    std::vector<Step> steps;
+    std::string kozos; // the results once the pipe has been closed
+    std::string kereszt;
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const TrickleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Trickle : public testing::TestWithParam<TrickleCase> {};
+
+TEST_P(Trickle, EachResultLineComesAsSoonAsItIsDecided)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "named pipes are POSIX";
+    }
+    const TrickleCase& c = GetParam();
+    Workspace ws;
+    ASSERT_EQ(mkfifo(ws.file("cso").c_str(), 0600), 0);
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    Options options;
+    const Started started = ws.start(options, true);
+    send(started.input, c.first_names_piped ? "viragok.txt\ncso\n" : "cso\nnevek.txt\n");
+    // The pipe opens for writing once the program has opened it for reading.
+    int fd = -1;
+    EXPECT_TRUE(eventually([&] { return (fd = open(ws.file("cso").c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+    if (fd >= 0) {
+        fcntl(fd, F_SETFL, 0);
+        for (const auto& step : c.steps) {
+            send(fd, step.line);
+            // One step that does not come is enough: the rest would wait in vain.
+            const bool came = eventually([&] {
+                return ws.get("kozosnev.txt") == step.kozos && ws.get("kereszt.txt") == step.kereszt;
+            });
+            EXPECT_TRUE(came) << "after " << testing::PrintToString(step.line) << ": kozosnev.txt holds "
+                              << testing::PrintToString(ws.get("kozosnev.txt").value_or("(nothing)"))
+                              << ", kereszt.txt holds "
+                              << testing::PrintToString(ws.get("kereszt.txt").value_or("(nothing)"));
+            if (!came) {
+                break;
+            }
+        }
+        close(fd);
+    }
+    const Outcome o = ws.finish(started);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), c.kozos);
+    EXPECT_BYTES(ws.get("kereszt.txt"), c.kereszt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Trickle,
+                         testing::Values(TrickleCase{"FirstNames",
+                                                     true,
+                                                     {{"Anna\n", "", "Anna\n"},
+                                                      {"Rozsa\n", "Rozsa\n", "Anna\n"},
+                                                      {"Zsuzsa\n", "Rozsa\n", "Anna\nZsuzsa\n"}},
+                                                     "Rozsa\n",
+                                                     "Anna\nZsuzsa\n"},
+                                         // Zsuzsa is decided only by the end of the flower list.
+                                         TrickleCase{
+                                             "Flowers",
+                                             false,
+                                             {{"Ibolya\n", "", "Anna\n"}, {"Rozsa\n", "Rozsa\n", "Anna\n"}},
+                                             "Rozsa\n",
+                                             "Anna\nZsuzsa\n"}),
+                         [](const testing::TestParamInfo<TrickleCase>& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------
 // Many random list pairs against a reference model of the merge.

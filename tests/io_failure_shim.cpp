@@ -1,0 +1,91 @@
+// Preloaded into the program by the failure tests, to make the file system
+// fail the way a failing disk or a dropped network share does:
+//
+//   SHIM_BREAK_READS_OF=NAME    reads of the file NAME deliver its first
+//   SHIM_BREAK_READS_AFTER=N    N bytes (default 5), then fail with EIO;
+//   SHIM_BREAK_CLOSE_OF=NAME    closing the file NAME fails with EIO after
+//                               the file was closed, as a delayed write
+//                               error of a network file system is reported.
+//
+// NAME is a file's last path component.
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Whether the descriptor `fd` is open on a file whose name ends in "/name"
+// (the name taken from the environment variable `variable`).
+bool is_named(int fd, const char* variable)
+{
+    const char* const name = std::getenv(variable);
+    if (name == nullptr || *name == '\0') {
+        return false;
+    }
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, target, sizeof target - 1);
+    if (length <= 0) {
+        return false;
+    }
+    target[length] = '\0';
+    const std::size_t n = std::strlen(name);
+    return static_cast<std::size_t>(length) > n && target[static_cast<std::size_t>(length) - n - 1] == '/' &&
+           std::strcmp(target + length - static_cast<ssize_t>(n), name) == 0;
+}
+
+template <typename Function> Function real(const char* symbol)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, symbol));
+}
+
+} // namespace
+
+extern "C" ssize_t read(int fd, void* buf, std::size_t nbytes)
+{
+    static const auto real_read = real<ssize_t (*)(int, void*, std::size_t)>("read");
+    if (is_named(fd, "SHIM_BREAK_READS_OF")) {
+        const char* const after = std::getenv("SHIM_BREAK_READS_AFTER");
+        const off_t cut = after != nullptr ? std::atoll(after) : 5;
+        const off_t position = lseek(fd, 0, SEEK_CUR);
+        if (position >= cut) {
+            errno = EIO;
+            return -1;
+        }
+        const auto left = static_cast<std::size_t>(cut - position);
+        nbytes = nbytes < left ? nbytes : left;
+    }
+    return real_read(fd, buf, nbytes);
+}
+
+extern "C" int close(int fd)
+{
+    static const auto real_close = real<int (*)(int)>("close");
+    const bool broken = is_named(fd, "SHIM_BREAK_CLOSE_OF");
+    const int result = real_close(fd);
+    if (broken && result == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return result;
+}
+
+// The C library closes a stream's descriptor internally, past the close above.
+extern "C" int fclose(std::FILE* stream)
+{
+    static const auto real_fclose = real<int (*)(std::FILE*)>("fclose");
+    const bool broken = is_named(fileno(stream), "SHIM_BREAK_CLOSE_OF");
+    const int result = real_fclose(stream);
+    if (broken && result == 0) {
+        errno = EIO;
+        return EOF;
+    }
+    return result;
+}

@@ -2,12 +2,15 @@
 // flower names ("kozosnev.txt") and the rest ("kereszt.txt"), walking both
 // sorted lists once, side by side, like a sorted merge.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +29,13 @@ constexpr bool kocsivissza_levagasa = true;
 #endif
 // ---------------------------------------------------------------------------
 
+// The line scan marks 16 bytes at a time where the processor has SSE2, and
+// falls back on plain 64-bit arithmetic elsewhere (the 32-bit Windows build).
+#if defined(__SSE2__) && !defined(VIRAGNEV_SIMA_SORKERESES)
+#include <emmintrin.h>
+#define VIRAGNEV_SSE2 1
+#endif
+
 enum Status : int { norm = 0, abnorm = 1 };
 
 // Reported input and result failures end the run at once; the status tells
@@ -36,86 +46,405 @@ enum Status : int { norm = 0, abnorm = 1 };
     std::exit(kod);
 }
 
-// How many bytes one refill of a list's read-ahead asks for. Large enough
-// that reading costs few system calls, small enough that two of them stay
-// far below the memory the whole run may use.
+// How many bytes one read of a list asks for. Large enough that reading
+// costs few system calls, small enough that the read-ahead stays in the
+// processor's cache while it is scanned. Test builds make it a few bytes, so
+// that every entry crosses the end of a read somewhere.
+#ifdef VIRAGNEV_OLVASASI_DARAB
+constexpr std::size_t olvasasi_darab = VIRAGNEV_OLVASASI_DARAB;
+#else
 constexpr std::size_t olvasasi_darab = std::size_t{1} << 17;
+#endif
 
-// Reads more of `f` into `puffer`, behind the unfinished line that
-// `maradek` views, which is moved to the front first; `maradek` then views
-// that line and what was read after it. Only a line that fills the whole
-// read-ahead makes `puffer` grow. Returns false when nothing more was read:
-// at the end of the file, or when a read failed, which leaves `f.bad()` set.
-bool utantolt(std::ifstream& f, std::string& puffer, std::string_view& maradek)
+// Zero bytes kept behind the data read: the scan marks line feeds a whole
+// 64-byte word at a time, and an entry's first eight bytes are loaded at
+// once, so both may look past the end of what was read and must find no
+// line feed there.
+constexpr std::size_t tartalek = 64;
+
+// One entry of a list: its bytes, viewed where they were read, and its first
+// eight bytes as one big-endian number, with zeros past the entry's end.
+// Where two entries' numbers differ, the entries compare as the numbers do,
+// so most comparisons take one instruction.
+struct Bejegyzes {
+    std::string_view d;
+    std::uint64_t kulcs = 0;
+};
+
+// Byte order, each byte unsigned: the order the lists are sorted in. Equal
+// numbers mean equal bytes as far as the shorter entry goes, up to eight;
+// then an entry of eight bytes or fewer is a prefix of the other, and only
+// entries that both go on past eight bytes compare the rest. The many short
+// duplicates of a long list need no call.
+inline bool kisebb(const Bejegyzes& a, const Bejegyzes& b)
 {
-    const std::size_t megvolt = maradek.size();
-    if (megvolt > 0) {
-        std::memmove(puffer.data(), maradek.data(), megvolt);
+    if (a.kulcs != b.kulcs) {
+        return a.kulcs < b.kulcs;
     }
-    if (puffer.size() - megvolt < olvasasi_darab) {
-        // A long line grows the read-ahead in steps of four rather than the
-        // string's own doubling: the allocator keeps the blocks the earlier
-        // steps freed, so fewer, larger steps hold less memory at the peak,
-        // and copy the line fewer times.
-        if (megvolt + olvasasi_darab > puffer.capacity()) {
-            puffer.reserve(4 * puffer.capacity());
+    if (a.d.size() <= 8 || b.d.size() <= 8) {
+        return a.d.size() < b.d.size();
+    }
+    return a.d.substr(8) < b.d.substr(8);
+}
+
+inline bool egyenlo(const Bejegyzes& a, const Bejegyzes& b)
+{
+    return a.kulcs == b.kulcs && a.d.size() == b.d.size() &&
+           (a.d.size() <= 8 || a.d.substr(8) == b.d.substr(8));
+}
+
+// Where the scan of one list stands: the read-ahead, and how far it has been
+// read and handed out. Check 1 copies it into a local for as long as it
+// passes over flower names, so that the compiler keeps it in registers.
+struct Hely {
+    // The read-ahead: [tar, veg) has been read, and `tartalek` zero bytes
+    // follow. Entries are handed out as views into it.
+    char* tar = nullptr;
+    char* veg = nullptr;
+    // Where the next entry starts.
+    const char* kov = nullptr;
+    // The end of the 64-byte word of the read-ahead that the scan is in,
+    // and the line feeds in that word that it has not passed yet. The scan
+    // never goes back: a long line is looked through once, however many
+    // reads it takes to arrive.
+    const char* szovege = nullptr;
+    std::uint64_t bitek = 0;
+    // Whether a CR may stand right before one of the line feeds still to
+    // come in the data read.
+    bool cr = true;
+};
+
+// Everything one input list needs, kept in one place so that the merge loop
+// passes a list as one thing.
+struct Lista {
+    // The file stream's own buffer, given to it before it opens; declared
+    // first, so that it outlives the stream.
+    std::unique_ptr<char[]> fajlpuffer;
+    std::ifstream f;
+    // The memory of the read-ahead, and how much of it there is from `h.tar`.
+    std::unique_ptr<char[]> tarolo;
+    std::size_t meret = 0;
+    Hely h;
+    // An entry came that sorts below the one before it.
+    bool rendezetlen = false;
+};
+
+// The first eight bytes at `p` as a big-endian number.
+inline std::uint64_t elso8(const char* p)
+{
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t x = 0;
+    std::memcpy(&x, p, sizeof x);
+    return __builtin_bswap64(x);
+#else
+    std::uint64_t x = 0;
+    for (int i = 0; i < 8; ++i) {
+        x = x << 8 | static_cast<unsigned char>(p[i]);
+    }
+    return x;
+#endif
+}
+
+// The number of trailing zero bits of `x`, which is not 0.
+inline std::size_t also_bit(std::uint64_t x)
+{
+#if defined(__GNUC__)
+    return static_cast<unsigned>(__builtin_ctzll(x));
+#else
+    std::size_t n = 0;
+    for (; (x & 1) == 0; x >>= 1) {
+        ++n;
+    }
+    return n;
+#endif
+}
+
+// The line feeds of the 64 bytes at `p`, bit i for byte i. Marking a whole
+// word of lines at once, and then taking one set bit per line, keeps the
+// search for a line's end from waiting on the search for the one before.
+inline std::uint64_t sorvegek64(const char* p)
+{
+    std::uint64_t bitek = 0;
+#ifdef VIRAGNEV_SSE2
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (std::ptrdiff_t i = 0; i < 4; ++i) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const auto talalt = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)));
+        bitek |= std::uint64_t{talalt} << (16 * i);
+    }
+#else
+    constexpr std::uint64_t egyesek = 0x0101010101010101;
+    constexpr std::uint64_t also7 = 0x7f7f7f7f7f7f7f7f;
+    for (int i = 0; i < 8; ++i) {
+        std::uint64_t x = 0; // byte j of the eight in bits 8j to 8j + 7
+        for (int j = 7; j >= 0; --j) {
+            x = x << 8 | static_cast<unsigned char>(p[8 * i + j]);
         }
-        puffer.resize(megvolt + olvasasi_darab);
+        x ^= egyesek * '\n';
+        // The top bit of each byte that is now zero, that is, was a line
+        // feed; no carry crosses from one byte into the next.
+        const std::uint64_t nulla = ~(((x & also7) + also7) | x | also7);
+        // Gathers the eight top bits into the top byte, byte j to bit j.
+        bitek |= (((nulla >> 7) * 0x0102040810204080) >> 56) << (8 * i);
     }
-    // One read of the operating system at most, into the file buffer, and
-    // then what it gave: a pipe or a terminal hands on each line as it comes,
-    // and a read that fails keeps what came before it.
-    f.peek();
-    const auto olvasott = static_cast<std::size_t>(
-        f.readsome(puffer.data() + megvolt, static_cast<std::streamsize>(puffer.size() - megvolt)));
-    maradek = std::string_view(puffer.data(), megvolt + olvasott);
-    return olvasott > 0;
+#endif
+    return bitek;
+}
+
+// The entry of `hossz` bytes at `p`, with its number.
+inline Bejegyzes bejegyzes(const char* p, std::size_t hossz)
+{
+    // maszk[n] keeps the first n of the eight bytes.
+    static constexpr std::uint64_t maszk[9] = {
+        0,
+        0xff00000000000000,
+        0xffff000000000000,
+        0xffffff0000000000,
+        0xffffffff00000000,
+        0xffffffffff000000,
+        0xffffffffffff0000,
+        0xffffffffffffff00,
+        0xffffffffffffffff,
+    };
+    return {std::string_view(p, hossz), elso8(p) & maszk[hossz < 8 ? hossz : 8]};
+}
+
+// Gives the list a read-ahead of `meret` bytes, holding what the old one
+// held. Its start is on a 64-byte boundary, as the file buffer's is, and it
+// only ever moves by whole 64-byte words: a copy from the one into the other
+// is fastest when both agree modulo 64. One byte in front of it stands for
+// the line end before the first line, so that the byte before any line can
+// be looked at. It is not cleared beforehand, so that memory the list never
+// fills is never touched.
+void uj_tar(Lista& f, std::size_t meret, Bejegyzes* elozo)
+{
+    std::unique_ptr<char[]> tarolo(new char[meret + 128]);
+    // The first 64-byte boundary past the first byte.
+    const std::size_t eltolas = 64 - reinterpret_cast<std::uintptr_t>(tarolo.get()) % 64;
+    tarolo[eltolas - 1] = '\n';
+    char* const tar = tarolo.get() + eltolas;
+    Hely& h = f.h;
+    if (h.tar == nullptr) {
+        std::memset(tar, 0, tartalek);
+        h = {tar, tar, tar, tar, 0, true};
+    } else {
+        std::memcpy(tar, h.tar, static_cast<std::size_t>(h.veg - h.tar) + tartalek);
+        h.veg = tar + (h.veg - h.tar);
+        h.kov = tar + (h.kov - h.tar);
+        h.szovege = tar + (h.szovege - h.tar);
+        if (elozo != nullptr) {
+            elozo->d = std::string_view(tar + (elozo->d.data() - h.tar), elozo->d.size());
+        }
+        h.tar = tar;
+    }
+    f.tarolo = std::move(tarolo);
+    f.meret = meret;
+}
+
+// Opens an input list and makes sure it can be read at all: a folder, for one,
+// opens on POSIX but fails on the first read. Either way nothing has been
+// created yet, so earlier results stay as they were.
+void megnyit(Lista& f, const std::string& fnev, int kod)
+{
+    // The kernel copies a read fastest when the target and the file position
+    // agree modulo 64, so the file buffer starts on a 64-byte boundary. The
+    // standard library's file buffer keeps one byte of what it is given
+    // back, so one read asks for exactly `olvasasi_darab` bytes, and every
+    // read of a file starts at a multiple of it.
+    std::size_t meret = olvasasi_darab + 1 + 64;
+    f.fajlpuffer = std::make_unique<char[]>(meret);
+    void* eleje = f.fajlpuffer.get();
+    std::align(64, olvasasi_darab + 1, eleje, meret);
+    f.f.rdbuf()->pubsetbuf(static_cast<char*>(eleje), static_cast<std::streamsize>(olvasasi_darab + 1));
+
+    f.f.open(fnev);
+    if (!f.f.is_open()) {
+        hibas(fnev, kod);
+    }
+    f.f.peek();
+    if (f.f.bad()) {
+        hibas(fnev, kod);
+    }
+    uj_tar(f, 2 * olvasasi_darab + tartalek, nullptr);
+}
+
+// Makes room behind the data for one more read. What the merge still needs,
+// the entry handed out last (`elozo`, when there is one: the order check
+// compares the next one with it) and the line not yet finished, moves to the
+// front; everything before it goes. A line that moved stays at the front
+// until a line after it is finished, so no line moves more than twice, even
+// with a read-ahead of a single byte. Only when what must stay fills the
+// read-ahead does it grow, four-fold, so that a long line is copied few times.
+void helyet_csinal(Lista& f, Bejegyzes* elozo)
+{
+    Hely& h = f.h;
+    const char* const marad = elozo != nullptr ? elozo->d.data() : h.kov;
+    const auto elvet = (marad - h.tar) / 64 * 64;
+    if (elvet > 0) {
+        std::memmove(h.tar, h.tar + elvet, static_cast<std::size_t>(h.veg - h.tar - elvet) + tartalek);
+        h.veg -= elvet;
+        h.kov -= elvet;
+        h.szovege -= elvet;
+        if (elozo != nullptr) {
+            elozo->d = std::string_view(elozo->d.data() - elvet, elozo->d.size());
+        }
+    }
+    const std::size_t kell = static_cast<std::size_t>(h.veg - h.tar) + olvasasi_darab + tartalek;
+    if (kell > f.meret) {
+        uj_tar(f, std::max(kell, 4 * f.meret), elozo);
+    }
+}
+
+// Reads once more from the list's file, behind the data there. One read of
+// the operating system at most (into the file buffer), and then what it
+// gave: a pipe or a terminal hands on each line as it comes, and a read that
+// fails keeps what came before it. Returns false when nothing came: at the
+// end of the file, or when the read failed, which leaves `f.f.bad()` set.
+bool utantolt(Lista& f, Bejegyzes* elozo)
+{
+    Hely& h = f.h;
+    if (static_cast<std::size_t>(h.veg - h.tar) + olvasasi_darab + tartalek > f.meret) {
+        helyet_csinal(f, elozo);
+    }
+    f.f.peek();
+    const auto jott =
+        static_cast<std::size_t>(f.f.readsome(h.veg, static_cast<std::streamsize>(olvasasi_darab)));
+    if (jott == 0) {
+        return false;
+    }
+    std::memset(h.veg + jott, 0, tartalek);
+    // When the read went on inside the word the scan is in, the scan gets
+    // that word's new line feeds too.
+    if (h.szovege > h.veg) {
+        h.bitek |= sorvegek64(h.szovege - 64) & (~std::uint64_t{0} << ((h.veg - h.tar) % 64));
+    }
+    // Lines are only read on when none of them ends in the data there: the
+    // next line feed is in what came, and the CR before it, if any, is in
+    // that or right in front of it.
+    h.cr = kocsivissza_levagasa && std::memchr(h.veg - 1, '\r', jott + 1) != nullptr;
+    h.veg += jott;
+    return true;
+}
+
+// The entry that ends at the first line feed in `bitek`, the line feeds of
+// the 64-byte word at `szo`, and starts at `kov`; `kov` then moves on past
+// the line feed. The line end is not part of the entry: on POSIX a CR right
+// before the line feed belongs to it, as Windows text mode reads it, and
+// where the data holds no CR at all (`cr` false) no byte needs a look.
+inline Bejegyzes sor(const char* szo, std::uint64_t& bitek, const char*& kov, bool cr)
+{
+    const char* const lf = szo + also_bit(bitek);
+    bitek &= bitek - 1;
+    auto hossz = static_cast<std::size_t>(lf - kov);
+    if (kocsivissza_levagasa && cr) {
+        // Before an empty line stands the line end of the one before, or the
+        // byte in front of the read-ahead: never a CR.
+        hossz -= static_cast<std::size_t>(lf[-1] == '\r');
+    }
+    const Bejegyzes uj = bejegyzes(kov, hossz);
+    kov = lf + 1;
+    return uj;
+}
+
+// Moves the scan on to the next word that holds a line feed not yet passed,
+// if there is one in what has been read.
+inline bool kovetkezo_szo(Hely& h)
+{
+    while (h.bitek == 0) {
+        if (h.szovege >= h.veg) {
+            return false;
+        }
+        h.bitek = sorvegek64(h.szovege);
+        h.szovege += 64;
+    }
+    return true;
+}
+
+// The next entry of the list, `uj`, if its line end has been read.
+inline bool kovetkezo(Hely& h, Bejegyzes& uj)
+{
+    if (!kovetkezo_szo(h)) {
+        return false;
+    }
+    uj = sor(h.szovege - 64, h.bitek, h.kov, h.cr);
+    return true;
 }
 
 // Reads the next line of `f` into `df`.
 //
-// Lines are not copied: `puffer` holds what has been read ahead from `f`,
-// `maradek` views its part not yet handed out, and `df` views the current
-// line inside it, so the entry is compared where it was read. The view stays
-// valid until the next call for the same list. A line longer than the
-// read-ahead makes `puffer` grow to hold it, and only it.
+// On the way it checks the list's order: `df` still holds the entry handed
+// out before (when `sf` is `norm`), and an entry below it marks the list out
+// of order. The merge goes on as the entries come all the same.
+//
+// `df` views the entry inside the read-ahead, where it is compared; the view
+// stays valid until the next call for the same list.
 //
 // `sf` becomes `abnorm` when nothing more can be read: at the end of the
-// file, or when a read fails, which leaves `f.bad()` set for the caller.
-//
-// It is `inline`, and the refill kept apart, so that the compiler builds the
-// line search into each of the merge loop's calls: for the usual short name
-// that is a memchr and a few instructions, and the refill is rare.
-inline void olvaso(std::ifstream& f, std::string& puffer, std::string_view& maradek, std::string_view& df,
-                   Status& sf)
+// file, or when a read fails, which leaves `f.f.bad()` set for the caller;
+// the unfinished line a failed read leaves behind is no entry.
+void olvaso(Lista& f, Bejegyzes& df, Status& sf)
 {
-    std::size_t keresve = 0; // the first bytes of `maradek` that hold no line feed
-    for (;;) {
-        // Before the first read `maradek` views nothing, not even memory,
-        // and memchr must not be given that.
-        const void* lf = keresve < maradek.size()
-                             ? std::memchr(maradek.data() + keresve, '\n', maradek.size() - keresve)
-                             : nullptr;
-        if (lf != nullptr) {
-            std::size_t hossz = static_cast<std::size_t>(static_cast<const char*>(lf) - maradek.data());
-            df = maradek.substr(0, hossz);
-            maradek.remove_prefix(hossz + 1);
-            if (kocsivissza_levagasa && hossz > 0 && df[hossz - 1] == '\r') {
-                df.remove_suffix(1);
-            }
-            sf = norm;
-            return;
-        }
-        keresve = maradek.size();
-        if (!utantolt(f, puffer, maradek)) {
-            if (keresve == 0 || f.bad()) {
+    Bejegyzes uj;
+    while (!kovetkezo(f.h, uj)) {
+        if (!utantolt(f, sf == norm ? &df : nullptr)) {
+            if (f.h.kov == f.h.veg || f.f.bad()) {
                 sf = abnorm;
                 return;
             }
             // The last line has no line end.
-            df = maradek;
-            maradek.remove_prefix(keresve);
-            sf = norm;
+            uj = bejegyzes(f.h.kov, static_cast<std::size_t>(f.h.veg - f.h.kov));
+            f.h.kov = f.h.veg;
+            break;
+        }
+    }
+    if (sf == norm && kisebb(uj, df)) {
+        f.rendezetlen = true;
+    }
+    df = uj;
+    sf = norm;
+}
+
+// Check 1 for a whole run of flower names: reads the entries of `f` into
+// `df`, as `olvaso` does, for as long as they sort below `*felso`, or to
+// the end of the list when there is no `felso`. In a long flower list
+// nearly every line is passed over here, so this is where the time goes:
+// while the line ends have been read, the scan works on a local copy of
+// its place and of the entry before, a few instructions a line.
+void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
+{
+    // Most lines differ from the one before and from the bound in their
+    // numbers, which then decide alone.
+    const std::uint64_t fk = felso != nullptr ? felso->kulcs : ~std::uint64_t{0};
+    for (;;) {
+        Hely h = f.h;
+        Bejegyzes elozo = df;
+        bool rendezetlen = false;
+        bool lent = true;
+        while (lent && kovetkezo_szo(h)) {
+            // The lines that end in this word.
+            const char* const szo = h.szovege - 64;
+            do {
+                const Bejegyzes uj = sor(szo, h.bitek, h.kov, h.cr);
+                if (uj.kulcs <= elozo.kulcs && kisebb(uj, elozo)) {
+                    rendezetlen = true;
+                }
+                elozo = uj;
+                if (uj.kulcs >= fk && felso != nullptr && !kisebb(uj, *felso)) {
+                    lent = false;
+                    break;
+                }
+            } while (h.bitek != 0);
+        }
+        f.h = h;
+        df = elozo;
+        f.rendezetlen = f.rendezetlen || rendezetlen;
+        if (!lent) {
+            return;
+        }
+        // The next line has not arrived whole: it comes the slow way, with a
+        // refill, and the run goes on from there.
+        olvaso(f, df, sf);
+        if (sf == abnorm || (felso != nullptr && !kisebb(df, *felso))) {
             return;
         }
     }
@@ -131,21 +460,6 @@ void iro(std::ofstream& f, const char* fnev, std::string_view df)
     if (b.sputn(df.data(), hossz) != hossz || b.sputc('\n') == std::char_traits<char>::eof() ||
         b.pubsync() != 0) {
         hibas(fnev, 3);
-    }
-}
-
-// Opens an input list and makes sure it can be read at all: a folder, for one,
-// opens on POSIX but fails on the first read. Either way nothing has been
-// created yet, so earlier results stay as they were.
-void megnyit(std::ifstream& f, const std::string& fnev, int kod)
-{
-    f.open(fnev);
-    if (!f.is_open()) {
-        hibas(fnev, kod);
-    }
-    f.peek();
-    if (f.bad()) {
-        hibas(fnev, kod);
     }
 }
 
@@ -170,9 +484,9 @@ void Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnec
     const char* const kvnev = "kozosnev.txt";
     const char* const cknev = "kereszt.txt";
 
-    std::ifstream k;
+    Lista k;
     megnyit(k, kfname, 1);
-    std::ifstream v;
+    Lista v;
     megnyit(v, vfname, 2);
 
     szabadit(kvnev, kfname, vfname);
@@ -186,49 +500,45 @@ void Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnec
         hibas(cknev, 3);
     }
 
-    std::string kpuffer;
-    std::string_view kmaradek;
-    std::string_view dk;
+    Bejegyzes dk;
     Status sk = abnorm;
-    std::string vpuffer;
-    std::string_view vmaradek;
-    std::string_view dv;
+    Bejegyzes dv;
     Status sv = abnorm;
 
-    olvaso(k, kpuffer, kmaradek, dk, sk);
-    olvaso(v, vpuffer, vmaradek, dv, sv);
+    olvaso(k, dk, sk);
+    olvaso(v, dv, sv);
 
     while (sk == norm || sv == norm) {
         // 1. A flower name that no first name can still match is passed over.
-        // Passes that would do nothing else are made here at once, so one
-        // comparison per flower name is enough.
-        while (sv == norm && (sk == abnorm || dv < dk)) {
-            olvaso(v, vpuffer, vmaradek, dv, sv);
+        // The passes that would do nothing else are made here at once: all
+        // such flower names go by in one run of the reader.
+        if (sv == norm && (sk == abnorm || kisebb(dv, dk))) {
+            atlep(v, dv, sv, sk == norm ? &dk : nullptr);
         }
         // 2. The first name is also a flower name.
-        if (sk == norm && sv == norm && dv == dk) {
-            iro(kv, kvnev, dk);
-            olvaso(k, kpuffer, kmaradek, dk, sk);
-            olvaso(v, vpuffer, vmaradek, dv, sv);
+        if (sk == norm && sv == norm && egyenlo(dv, dk)) {
+            iro(kv, kvnev, dk.d);
+            olvaso(k, dk, sk);
+            olvaso(v, dv, sv);
         }
         // 3. No flower name can match the first name any more.
-        if (sk == norm && (sv == abnorm || dk < dv)) {
-            iro(ck, cknev, dk);
-            olvaso(k, kpuffer, kmaradek, dk, sk);
+        if (sk == norm && (sv == abnorm || kisebb(dk, dv))) {
+            iro(ck, cknev, dk.d);
+            olvaso(k, dk, sk);
         }
     }
 
     // A list that broke off looked exhausted to the merge; the results are
     // then incomplete, and the status must say so.
-    if (k.bad()) {
+    if (k.f.bad()) {
         hibas(kfname, 1);
     }
-    if (v.bad()) {
+    if (v.f.bad()) {
         hibas(vfname, 2);
     }
 
-    k.close();
-    v.close();
+    k.f.close();
+    v.f.close();
     kv.close();
     if (!kv) {
         hibas(kvnev, 3);
@@ -236,6 +546,19 @@ void Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnec
     ck.close();
     if (!ck) {
         hibas(cknev, 3);
+    }
+
+    // A list out of byte order has been merged as it stood, and the merge may
+    // have missed names in it: the results are complete, but possibly wrong,
+    // and the status must not say the run went well.
+    if (k.rendezetlen || v.rendezetlen) {
+        if (k.rendezetlen) {
+            std::cerr << "rendezetlen:" << kfname << std::endl;
+        }
+        if (v.rendezetlen) {
+            std::cerr << "rendezetlen:" << vfname << std::endl;
+        }
+        std::exit(4);
     }
 }
 

@@ -322,8 +322,9 @@ struct MergeCase {
     const char* name;
     std::string flowers;
     std::string firsts;
-    std::string kozos;   // expected "kozosnev.txt", with LF line ends
-    std::string kereszt; // expected "kereszt.txt", with LF line ends
+    std::string kozos;    // expected "kozosnev.txt", with LF line ends
+    std::string kereszt;  // expected "kereszt.txt", with LF line ends
+    std::string err = ""; // the "rendezetlen:" lines, which mean status 4; none for sorted lists
 };
 
 // Cases print as their names, not as raw bytes.
@@ -380,7 +381,6 @@ std::vector<MergeCase> merge_cases()
         {"LeadingBlankIsPartOfTheEntry", " Rozsa\n", "Rozsa\n", "", "Rozsa\n"},
         {"EmptyLinesInBothLists", "\nRozsa\n", "\nAnna\n", "\n", "Anna\n"},
         {"EmptyLineOnlyInFirstNames", "Anna\n", "\nAnna\n", "Anna\n", "\n"},
-        {"UnsortedInputIsNotDetected", "Viola\nRozsa\n", "Rozsa\n", "", "Rozsa\n"},
         {"FirstNamesAfterLastFlower", "Anna\n", "Anna\nBela\nCili\n", "Anna\n", "Bela\nCili\n"},
         // Signed comparison would put the accented name before "Zeta".
         {"BytesAbove127CompareUnsigned", "Zeta\n\xc1gnes\n", "Zeta\n\xc1gnes\n\xdcrs\n", "Zeta\n\xc1gnes\n",
@@ -419,9 +419,9 @@ TEST_P(Merge, SortsEveryFirstNameIntoOneResult)
     ws.put("viragok.txt", c.flowers);
     ws.put("nevek.txt", c.firsts);
     const Outcome o = ws.run(answers);
-    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.status, c.err.empty() ? 0 : 4);
     EXPECT_EQ(o.out, nl(prompts));
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.err, nl(c.err));
     EXPECT_BYTES(ws.get("kozosnev.txt"), nl(c.kozos));
     EXPECT_BYTES(ws.get("kereszt.txt"), nl(c.kereszt));
     // The inputs are only read.
@@ -462,6 +462,85 @@ TEST(Merge, HugeEntryOnBothSidesIsMatchedWhole)
     EXPECT_BYTES(ws.get("kozosnev.txt"), nl(huge + "\n"));
     EXPECT_BYTES(ws.get("kereszt.txt"), "");
 }
+
+// ---------------------------------------------------------------------------
+// The order check: a list out of byte order is merged as it stands, and is
+// then reported, with status 4.
+
+// A byte-sorted list of at least `size` bytes whose lines sort below "Z",
+// then `tail`, which starts `tail_at` bytes before byte `at`.
+std::string with_tail_at(std::size_t size, std::size_t at, std::ptrdiff_t tail_at, const std::string& tail)
+{
+    std::string list;
+    for (int i = 0; list.size() < size; ++i) {
+        list += numbered_line(i);
+    }
+    // One filler line, sorting after the others and before the tail, places
+    // the tail where it is wanted.
+    const auto start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) - tail_at);
+    const std::size_t filler = start - list.size() - 2;
+    return list + "Y" + std::string(filler, 'y') + "\n" + tail;
+}
+
+std::vector<MergeCase> order_cases()
+{
+    std::vector<MergeCase> cases = {
+        {"FirstNamesOutOfOrder", flowers, "Rozsa\nAnna\n", "Rozsa\n", "Anna\n", "rendezetlen:nevek.txt\n"},
+        // The flower list's disorder makes the merge miss Rozsa.
+        {"FlowersOutOfOrder", "Viola\nRozsa\n", "Rozsa\n", "", "Rozsa\n", "rendezetlen:viragok.txt\n"},
+        {"BothOutOfOrderFirstNamesReportedFirst", "Viola\nRozsa\n", "Rozsa\nAnna\n", "", "Rozsa\nAnna\n",
+         "rendezetlen:nevek.txt\nrendezetlen:viragok.txt\n"},
+        // The flower list is read to its end although no first name needs it.
+        {"FlowerDisorderAfterTheLastFirstName", "Anna\nZita\nBela\n", "Anna\n", "Anna\n", "",
+         "rendezetlen:viragok.txt\n"},
+        {"FirstNameDisorderAfterTheLastFlower", "Anna\n", "Anna\nZita\nBela\n", "Anna\n", "Zita\nBela\n",
+         "rendezetlen:nevek.txt\n"},
+        {"EqualEntriesAreInOrder", "Rozsa\nRozsa\n", "Rozsa\nRozsa\nRozsa\n", "Rozsa\nRozsa\n", "Rozsa\n",
+         ""},
+        {"EmptyLinesFirstAreInOrder", "\n\nRozsa\n", "\nRozsa\n", "\nRozsa\n", "", ""},
+        {"EmptyLineAfterAnEntryIsOutOfOrder", "Rozsa\n\n", "Rozsa\n", "Rozsa\n", "",
+         "rendezetlen:viragok.txt\n"},
+        // "Rozsa\r" would sort above "Rozsa\x01"; the CR is part of the line end.
+        {"CrLfIsComparedWithoutTheCr", "Rozsa\r\nRozsa\x01\n", "Rozsa\n", "Rozsa\n", "", ""},
+        {"HighBytesSortAboveAscii", "Zeta\n\xc1gnes\n", "\xc1gnes\nZeta\n", "\xc1gnes\n", "Zeta\n",
+         "rendezetlen:nevek.txt\n"},
+        {"LongerEntryBeforeItsPrefix", "", "Annabella\nAnna\n", "", "Annabella\nAnna\n",
+         "rendezetlen:nevek.txt\n"},
+        // The first eight bytes agree; only the last one tells.
+        {"DisorderPastTheEighthByte", "", "Rozsaszirom2\nRozsaszirom1\n", "", "Rozsaszirom2\nRozsaszirom1\n",
+         "rendezetlen:nevek.txt\n"},
+        {"OrderPastTheEighthByte", "", "Rozsaszirom1\nRozsaszirom2\n", "", "Rozsaszirom1\nRozsaszirom2\n",
+         ""},
+    };
+    // A pair out of order right at the end of the first read-ahead, so that
+    // the entry before must outlast the refill. The pair agrees in its first
+    // 20 bytes, so the whole entries are compared.
+    const std::string pair = "Zzzzzzzzzzzzzzzzzzzzb\nZzzzzzzzzzzzzzzzzzzza\n";
+    const struct {
+        const char* name;
+        std::ptrdiff_t tail_at;
+    } places[] = {{"PairAtTheReadAheadBoundary", 22},
+                  {"PairSecondCrossesTheReadAheadBoundary", 30},
+                  {"PairFirstCrossesTheReadAheadBoundary", 10}};
+    for (const auto& place : places) {
+        const std::string list = with_tail_at(120000, 131072, place.tail_at, pair);
+        cases.push_back({place.name, "", list, "", list, "rendezetlen:nevek.txt\n"});
+    }
+    // The second of the pair is longer than a read-ahead: the first must
+    // outlast the moves that make room for it.
+    const std::string long_pair =
+        "Zzzzzzzzzzzzzzzzzzzzb\nZzzzzzzzzzzzzzzzzzzza" + std::string(300000, 'y') + "\n";
+    const std::string long_list = with_tail_at(120000, 131072, 22, long_pair);
+    cases.push_back(
+        {"PairSecondLongerThanTheReadAhead", "", long_list, "", long_list, "rendezetlen:nevek.txt\n"});
+    const std::string flower_list = with_tail_at(120000, 131072, 22, pair);
+    cases.push_back(
+        {"FlowerPairAtTheReadAheadBoundary", flower_list, "", "", "", "rendezetlen:viragok.txt\n"});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(OrderCheck, Merge, testing::ValuesIn(order_cases()),
+                         [](const testing::TestParamInfo<MergeCase>& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------
 // The console dialogue.
@@ -667,6 +746,8 @@ std::vector<ReadFailureCase> read_failure_cases()
         // The first names have run out long before the flower list breaks:
         // the flower list is still read to its end, so the failure is seen.
         {"FlowerListAfterTheFirstNamesRanOut", false, long_list, "Anna\n", 300000, "", "Anna\n"},
+        // A failure ends the run with its own status, whatever the order.
+        {"FailureWinsOverTheOrderCheck", false, long_list, "Zoe\nAnna\n", 300000, "", "Zoe\nAnna\n"},
     };
     // A cut in the middle of a line, inside a read and at the end of one
     // read-ahead: the line's first part is no entry.
@@ -756,6 +837,22 @@ INSTANTIATE_TEST_SUITE_P(
         ResultErrorCase{"KeresztCloseFails", [](const Workspace&) {}, "hibas:kereszt.txt\n", "Rozsa\n",
                         "Anna\nZsuzsa\n", nullptr, "kereszt.txt"}),
     [](const testing::TestParamInfo<ResultErrorCase>& p) { return p.param.name; });
+
+// A result that may not hold its lines is the worse news: status 3 alone.
+TEST(ResultError, FailedCloseWinsOverTheOrderCheck)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the failing close is injected with LD_PRELOAD";
+    }
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", "Rozsa\nAnna\n");
+    const Outcome o = ws.run(answers, {{}, {}, shim_env({{"SHIM_BREAK_CLOSE_OF", "kereszt.txt"}})});
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, "hibas:kereszt.txt\n");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), "Rozsa\n");
+    EXPECT_BYTES(ws.get("kereszt.txt"), "Anna\n");
+}
 
 TEST(ResultError, FolderFirstEvenWithNothingToWrite)
 {
@@ -1140,16 +1237,39 @@ std::pair<std::string, std::string> reference(const std::vector<std::string>& v,
     return {kozos, kereszt};
 }
 
+// What the program reports on standard error about the order of the two
+// lists, as read: the first-name list first.
+std::string order_report(const std::vector<std::string>& v, const std::vector<std::string>& k)
+{
+    std::string report;
+    if (!std::is_sorted(k.begin(), k.end())) {
+        report += "rendezetlen:nevek.txt\n";
+    }
+    if (!std::is_sorted(v.begin(), v.end())) {
+        report += "rendezetlen:viragok.txt\n";
+    }
+    return report;
+}
+
 std::string random_list(std::mt19937& rng, bool sorted)
 {
     // Few symbols, so that lists share entries; with NUL, CR, a tab, a blank
     // and bytes above 127 among them.
     static const std::string symbols = std::string("aAb \t\r\0\x7f\x80\xe1\xff", 11);
+    // Half of the lists start most entries with part of a long common
+    // prefix, so that entries longer than eight bytes agree in their first
+    // eight and differ only further on.
+    static const std::string prefix = "Rozsaszirom";
     std::uniform_int_distribution<int> count(0, 25);
     std::uniform_int_distribution<int> length(0, 3);
     std::uniform_int_distribution<std::size_t> symbol(0, symbols.size() - 1);
+    std::uniform_int_distribution<std::size_t> prefix_length(6, prefix.size());
+    const bool long_prefixes = rng() % 2 == 0;
     std::vector<std::string> list(static_cast<std::size_t>(count(rng)));
     for (std::string& e : list) {
+        if (long_prefixes && rng() % 4 != 0) {
+            e = prefix.substr(0, prefix_length(rng));
+        }
         for (int n = length(rng); n > 0; --n) {
             e += symbols[symbol(rng)];
         }
@@ -1181,13 +1301,14 @@ TEST(Random, AgreesWithTheReferenceModel)
         const std::string v = random_list(rng, sorted);
         const std::string k = random_list(rng, sorted);
         const auto [kozos, kereszt] = reference(entries(v), entries(k));
+        const std::string report = order_report(entries(v), entries(k));
         Workspace ws;
         ws.put("viragok.txt", v);
         ws.put("nevek.txt", k);
         const Outcome o = ws.run(answers);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
-        ASSERT_EQ(o.status, 0);
-        ASSERT_EQ(o.err, "");
+        ASSERT_EQ(o.status, report.empty() ? 0 : 4);
+        ASSERT_EQ(o.err, nl(report));
         ASSERT_BYTES(ws.get("kozosnev.txt"), nl(kozos));
         ASSERT_BYTES(ws.get("kereszt.txt"), nl(kereszt));
     }

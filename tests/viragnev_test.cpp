@@ -322,9 +322,9 @@ struct MergeCase {
     const char* name;
     std::string flowers;
     std::string firsts;
-    std::string kozos;    // expected "kozosnev.txt", with LF line ends
-    std::string kereszt;  // expected "kereszt.txt", with LF line ends
-    std::string err = ""; // the "rendezetlen:" lines, which mean status 4; none for sorted lists
+    std::string kozos;   // expected "kozosnev.txt", with LF line ends
+    std::string kereszt; // expected "kereszt.txt", with LF line ends
+    std::string err{};   // the "rendezetlen:" lines, which mean status 4; none for sorted lists
 };
 
 // Cases print as their names, not as raw bytes.

@@ -62,35 +62,39 @@ constexpr std::size_t olvasasi_darab = std::size_t{1} << 17;
 // line feed there.
 constexpr std::size_t tartalek = 64;
 
-// One entry of a list: its bytes, viewed where they were read, and its first
-// eight bytes as one big-endian number, with zeros past the entry's end.
-// Where two entries' numbers differ, the entries compare as the numbers do,
-// so most comparisons take one instruction.
+// One entry of a list: its bytes, viewed where they were read, and a number
+// that orders it: its first seven bytes, big-endian, with zeros past the
+// entry's end, and below them its length up to 8. Where two entries' numbers
+// differ, the entries compare as the numbers do, so most comparisons take one
+// instruction; equal numbers mean equal entries, unless both go on past seven
+// bytes. The length byte tells the many short duplicates of a long list apart
+// from a prefix, so that they need no further look.
 struct Bejegyzes {
     std::string_view d;
     std::uint64_t kulcs = 0;
 };
 
+// Whether an entry with number `kulcs` goes on past seven bytes: only such
+// entries can have equal numbers and still differ.
+inline bool hosszu(std::uint64_t kulcs)
+{
+    return (kulcs & 0xff) == 8;
+}
+
 // Byte order, each byte unsigned: the order the lists are sorted in. Equal
-// numbers mean equal bytes as far as the shorter entry goes, up to eight;
-// then an entry of eight bytes or fewer is a prefix of the other, and only
-// entries that both go on past eight bytes compare the rest. The many short
-// duplicates of a long list need no call.
+// numbers mean equal first seven bytes, and equal lengths up to 8: the rest
+// needs a look only when both entries go on past seven bytes.
 inline bool kisebb(const Bejegyzes& a, const Bejegyzes& b)
 {
     if (a.kulcs != b.kulcs) {
         return a.kulcs < b.kulcs;
     }
-    if (a.d.size() <= 8 || b.d.size() <= 8) {
-        return a.d.size() < b.d.size();
-    }
-    return a.d.substr(8) < b.d.substr(8);
+    return hosszu(a.kulcs) && a.d.substr(7) < b.d.substr(7);
 }
 
 inline bool egyenlo(const Bejegyzes& a, const Bejegyzes& b)
 {
-    return a.kulcs == b.kulcs && a.d.size() == b.d.size() &&
-           (a.d.size() <= 8 || a.d.substr(8) == b.d.substr(8));
+    return a.kulcs == b.kulcs && (!hosszu(a.kulcs) || a.d.substr(7) == b.d.substr(7));
 }
 
 // Where the scan of one list stands: the read-ahead, and how far it has been
@@ -194,7 +198,7 @@ inline std::uint64_t sorvegek64(const char* p)
 // The entry of `hossz` bytes at `p`, with its number.
 inline Bejegyzes bejegyzes(const char* p, std::size_t hossz)
 {
-    // maszk[n] keeps the first n of the eight bytes.
+    // maszk[n] keeps the first n of the seven bytes, for n up to 8.
     static constexpr std::uint64_t maszk[9] = {
         0,
         0xff00000000000000,
@@ -204,9 +208,10 @@ inline Bejegyzes bejegyzes(const char* p, std::size_t hossz)
         0xffffffffff000000,
         0xffffffffffff0000,
         0xffffffffffffff00,
-        0xffffffffffffffff,
+        0xffffffffffffff00,
     };
-    return {std::string_view(p, hossz), elso8(p) & maszk[hossz < 8 ? hossz : 8]};
+    const std::size_t n = hossz < 8 ? hossz : 8;
+    return {std::string_view(p, hossz), (elso8(p) & maszk[n]) | n};
 }
 
 // Gives the list a read-ahead of `meret` bytes, holding what the old one
@@ -418,6 +423,11 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     for (;;) {
         Hely h = f.h;
         Bejegyzes elozo = df;
+        // Every entry whose number is at least this follows `elozo` in
+        // order: one above it, or the same when `elozo` is short (then the
+        // two are equal). A run of duplicates then takes no other branch
+        // than a run of distinct names.
+        std::uint64_t rendben = elozo.kulcs + (hosszu(elozo.kulcs) ? 1 : 0);
         bool rendezetlen = false;
         bool lent = true;
         while (lent && kovetkezo_szo(h)) {
@@ -425,10 +435,11 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
             const char* const szo = h.szovege - 64;
             do {
                 const Bejegyzes uj = sor(szo, h.bitek, h.kov, h.cr);
-                if (uj.kulcs <= elozo.kulcs && kisebb(uj, elozo)) {
+                if (uj.kulcs < rendben && kisebb(uj, elozo)) {
                     rendezetlen = true;
                 }
                 elozo = uj;
+                rendben = uj.kulcs + (hosszu(uj.kulcs) ? 1 : 0);
                 if (uj.kulcs >= fk && felso != nullptr && !kisebb(uj, *felso)) {
                     lent = false;
                     break;

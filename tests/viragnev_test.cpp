@@ -390,6 +390,12 @@ std::vector<MergeCase> merge_cases()
         {"NulIsAnOrdinaryByte", std::string("a\0b\n", 4), std::string("a\na\0b\n", 6),
          std::string("a\0b\n", 4), "a\n"},
         {"PrefixSortsFirst", "Anna\n", "Ann\nAnna\nAnnabella\n", "Anna\n", "Ann\nAnnabella\n"},
+        // Entries that agree in their first seven bytes: their length, and
+        // then the eighth byte on, tell them apart.
+        {"SevenBytesAreNotTheirEightByteExtension", "Rozsasza\n", "Rozsasz\n", "", "Rozsasz\n"},
+        {"ShortEntryIsNotItsNulExtension", std::string("Ab\0\n", 4), "Ab\n", "", "Ab\n"},
+        {"EighthByteDecides", "Rozsaszb\n", "Rozsasza\nRozsaszb\nRozsaszc\n", "Rozsaszb\n",
+         "Rozsasza\nRozsaszc\n"},
         // Windows text mode reads CR LF as one line end; so does the POSIX build.
         {"CrLfLineEnds", "Ibolya\r\nRozsa\r\nViola\r\n", "Anna\nRozsa\nZsuzsa\n", "Rozsa\n",
          "Anna\nZsuzsa\n"},
@@ -506,11 +512,21 @@ std::vector<MergeCase> order_cases()
          "rendezetlen:nevek.txt\n"},
         {"LongerEntryBeforeItsPrefix", "", "Annabella\nAnna\n", "", "Annabella\nAnna\n",
          "rendezetlen:nevek.txt\n"},
+        {"DisorderInTheEighthByte", "", "Rozsaszb\nRozsasza\n", "", "Rozsaszb\nRozsasza\n",
+         "rendezetlen:nevek.txt\n"},
+        {"EightBytesBeforeTheirSevenBytePrefix", "", "Rozsasza\nRozsasz\n", "", "Rozsasza\nRozsasz\n",
+         "rendezetlen:nevek.txt\n"},
         // The first eight bytes agree; only the last one tells.
         {"DisorderPastTheEighthByte", "", "Rozsaszirom2\nRozsaszirom1\n", "", "Rozsaszirom2\nRozsaszirom1\n",
          "rendezetlen:nevek.txt\n"},
         {"OrderPastTheEighthByte", "", "Rozsaszirom1\nRozsaszirom2\n", "", "Rozsaszirom1\nRozsaszirom2\n",
          ""},
+        // Flower names below the first name are passed over in a run of
+        // their own: the same, at the run's first entry and further on.
+        {"FlowerDisorderPastTheEighthByte", "Rozsaszirom2\nRozsaszirom1\n", "Zita\n", "", "Zita\n",
+         "rendezetlen:viragok.txt\n"},
+        {"FlowerDisorderPastTheEighthByteLaterInARun", "Rozsaszirom1\nRozsaszirom3\nRozsaszirom2\n", "Zita\n",
+         "", "Zita\n", "rendezetlen:viragok.txt\n"},
     };
     // A pair out of order right at the end of the first read-ahead, so that
     // the entry before must outlast the refill. The pair agrees in its first

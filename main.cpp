@@ -22,10 +22,74 @@
 // CR LF on writing. POSIX streams pass bytes through unchanged, so there the
 // reader drops the CR of a CR LF pair itself, to read lists the way the home
 // platform does; the result files end their lines with a bare LF.
+//
+// A file name comes as the bytes the user typed. On POSIX those bytes are the
+// name. On Windows a console hands the program what was typed in the
+// console's code page (852 for Hungarian, where a is 0xA0), while the
+// file system reads a narrow name in the ANSI code page (1250, where a is
+// 0xE1): a typed accented name would name another file. So the name is
+// turned into UTF-16 from the code page it came in: the console's when
+// standard input is a console, the ANSI one when it is a file or a pipe,
+// which is what a narrow open does with the bytes. The reports of a name
+// show it as typed: where standard error is a console, in the letters the
+// console shows; elsewhere as the bytes that came in.
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
 constexpr bool kocsivissza_levagasa = false;
+
+// `nev` in UTF-16, read in the code page its bytes came in.
+std::wstring szeles(const std::string& nev)
+{
+    DWORD mod = 0;
+    const UINT kodlap = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mod) ? GetConsoleCP() : CP_ACP;
+    const int hossz = static_cast<int>(nev.size());
+    const int n = nev.empty() ? 0 : MultiByteToWideChar(kodlap, 0, nev.data(), hossz, nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    if (n > 0) {
+        MultiByteToWideChar(kodlap, 0, nev.data(), hossz, w.data(), n);
+    }
+    return w;
+}
+
+std::filesystem::path utvonal(const std::string& nev)
+{
+    return std::filesystem::path(szeles(nev));
+}
+
+// One line on standard error: `szo` and the file name.
+void jelent(const char* szo, const std::string& fnev)
+{
+    const HANDLE hiba = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mod = 0;
+    if (GetConsoleMode(hiba, &mod)) {
+        std::cerr.flush();
+        std::wstring sor;
+        for (const char* c = szo; *c != '\0'; ++c) {
+            sor += static_cast<wchar_t>(*c);
+        }
+        sor += szeles(fnev);
+        sor += L"\r\n";
+        DWORD irt = 0;
+        WriteConsoleW(hiba, sor.data(), static_cast<DWORD>(sor.size()), &irt, nullptr);
+        return;
+    }
+    std::cerr << szo << fnev << std::endl;
+}
 #else
 constexpr bool kocsivissza_levagasa = true;
+
+std::filesystem::path utvonal(const std::string& nev)
+{
+    return std::filesystem::path(nev);
+}
+
+// One line on standard error: `szo` and the file name.
+void jelent(const char* szo, const std::string& fnev)
+{
+    std::cerr << szo << fnev << std::endl;
+}
 #endif
 // ---------------------------------------------------------------------------
 
@@ -42,7 +106,7 @@ enum Status : int { norm = 0, abnorm = 1 };
 // which file failed: 1 the first-name list, 2 the flower list, 3 a result.
 [[noreturn]] void hibas(const std::string& fnev, int kod)
 {
-    std::cerr << "hibas:" << fnev << std::endl;
+    jelent("hibas:", fnev);
     std::exit(kod);
 }
 
@@ -262,7 +326,7 @@ void megnyit(Lista& f, const std::string& fnev, int kod)
     std::align(64, olvasasi_darab + 1, eleje, meret);
     f.f.rdbuf()->pubsetbuf(static_cast<char*>(eleje), static_cast<std::streamsize>(olvasasi_darab + 1));
 
-    f.f.open(fnev);
+    f.f.open(utvonal(fnev));
     if (!f.f.is_open()) {
         hibas(fnev, kod);
     }
@@ -482,8 +546,8 @@ void iro(std::ofstream& f, const char* fnev, std::string_view df)
 void szabadit(const char* eredmeny, const std::string& kfname, const std::string& vfname)
 {
     std::error_code hiba;
-    const bool kell = std::filesystem::equivalent(eredmeny, kfname, hiba) ||
-                      std::filesystem::equivalent(eredmeny, vfname, hiba);
+    const bool kell = std::filesystem::equivalent(eredmeny, utvonal(kfname), hiba) ||
+                      std::filesystem::equivalent(eredmeny, utvonal(vfname), hiba);
     if (kell && !std::filesystem::remove(eredmeny, hiba)) {
         hibas(eredmeny, 3);
     }
@@ -564,10 +628,10 @@ void Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnec
     // and the status must not say the run went well.
     if (k.rendezetlen || v.rendezetlen) {
         if (k.rendezetlen) {
-            std::cerr << "rendezetlen:" << kfname << std::endl;
+            jelent("rendezetlen:", kfname);
         }
         if (v.rendezetlen) {
-            std::cerr << "rendezetlen:" << vfname << std::endl;
+            jelent("rendezetlen:", vfname);
         }
         std::exit(4);
     }

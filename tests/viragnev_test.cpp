@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,14 +118,20 @@ struct Outcome {
     std::string out;
     std::string err;
     int status = -1;
+    std::string screen; // what reached the terminal, when there was one
 };
 
 struct Options {
     std::vector<std::string> args;                        // command-line arguments
     std::vector<std::pair<int, fs::path>> open_fds;       // descriptors opened for reading
     std::vector<std::pair<std::string, std::string>> env; // added to the environment
-    bool other_user = false; // run as user and group 65534 (for a suite that runs as root)
+    bool other_user = false;        // run as user and group 65534 (for a suite that runs as root)
+    bool error_on_terminal = false; // standard error on a pseudo-terminal (that of Input::terminal)
 };
+
+// Where the program's standard input comes from: the file of run(), a pipe
+// that the case writes to, or a pseudo-terminal that the case types at.
+enum class Input { file, pipe, terminal };
 
 constexpr uid_t other_uid = 65534;
 constexpr gid_t other_gid = 65534;
@@ -148,11 +155,22 @@ fs::path program_path()
 }
 
 // A started program: its process, and the end of its standard input that
-// the case writes to when that is a pipe (otherwise -1).
+// the case writes to when that is a pipe or a terminal (otherwise -1).
 struct Started {
     pid_t pid = -1;
     int input = -1;
+    bool terminal = false;
+    std::string screen; // what reached the terminal so far
 };
+
+// Reads what the terminal's other end holds now, without waiting.
+void drain(int master, std::string& screen)
+{
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
+        screen.append(buffer, static_cast<std::size_t>(n));
+    }
+}
 
 // A fresh folder per case, with a private side folder for the captured
 // streams so that they never show up among the program's files.
@@ -202,19 +220,28 @@ public:
     Outcome run(const std::string& input, const Options& options = {}) const
     {
         write_file(root_ / "io" / "stdin", input);
-        return finish(start(options, false));
+        return finish(start(options, Input::file));
     }
 
-    // Starts the program in dir(), with standard input a pipe that the case
-    // writes to when `piped`, otherwise the file of run().
-    Started start(const Options& options, bool piped) const
+    // Starts the program in dir(), with standard input as `how` says.
+    Started start(const Options& options, Input how) const
     {
         const fs::path in = root_ / "io" / "stdin";
         const fs::path out = root_ / "io" / "stdout";
         const fs::path err = root_ / "io" / "stderr";
+        const bool piped = how == Input::pipe;
         int pipe_ends[2] = {-1, -1};
         if (piped && pipe(pipe_ends) != 0) {
             throw std::runtime_error("pipe failed");
+        }
+        int master = -1;
+        std::string terminal;
+        if (how == Input::terminal || options.error_on_terminal) {
+            master = posix_openpt(O_RDWR | O_NOCTTY);
+            if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname(master) == nullptr) {
+                throw std::runtime_error("no pseudo-terminal");
+            }
+            terminal = ptsname(master);
         }
 
         std::vector<std::string> argv;
@@ -236,9 +263,20 @@ public:
             if (chdir(dir().c_str()) != 0) {
                 _exit(125);
             }
-            const int fd_in = piped ? pipe_ends[0] : open(in.c_str(), O_RDONLY);
+            // On a terminal the program leads a session of its own, whose
+            // controlling terminal it is, as when started from a shell.
+            if (master >= 0) {
+                close(master);
+                setsid();
+            }
+            const int fd_terminal = master >= 0 ? open(terminal.c_str(), O_RDWR) : -1;
+            const int fd_in = how == Input::terminal ? fd_terminal
+                              : piped                ? pipe_ends[0]
+                                                     : open(in.c_str(), O_RDONLY);
             const int fd_out = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int fd_err = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int fd_err = options.error_on_terminal
+                                   ? fd_terminal
+                                   : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd_in < 0 || fd_out < 0 || fd_err < 0 || dup2(fd_in, 0) < 0 || dup2(fd_out, 1) < 0 ||
                 dup2(fd_err, 2) < 0) {
                 _exit(125);
@@ -264,21 +302,30 @@ public:
         }
         if (piped) {
             close(pipe_ends[0]);
+            return {pid, pipe_ends[1], false, {}};
         }
-        return {pid, pipe_ends[1]};
+        if (master >= 0) {
+            fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+            return {pid, master, true, {}};
+        }
+        return {pid, -1, false, {}};
     }
 
     // Closes the program's piped input, waits for it to end and collects
     // what it wrote.
     Outcome finish(Started started) const
     {
-        if (started.input >= 0) {
+        Outcome outcome;
+        outcome.screen = std::move(started.screen);
+        if (started.input >= 0 && !started.terminal) {
             close(started.input);
         }
-        Outcome outcome;
         int wstatus = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (waitpid(started.pid, &wstatus, WNOHANG) == 0) {
+            if (started.terminal) {
+                drain(started.input, outcome.screen);
+            }
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(started.pid, SIGKILL);
                 waitpid(started.pid, &wstatus, 0);
@@ -286,6 +333,10 @@ public:
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (started.terminal) {
+            drain(started.input, outcome.screen);
+            close(started.input);
         }
         outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
         outcome.out = read_file(root_ / "io" / "stdout").value_or("");
@@ -616,7 +667,7 @@ TEST(Dialogue, EachPromptComesBeforeItsAnswerIsAwaited)
     Workspace ws;
     ws.put("viragok.txt", flowers);
     ws.put("nevek.txt", firsts);
-    const Started started = ws.start({}, true);
+    const Started started = ws.start({}, Input::pipe);
     const std::string first_prompt = nl("Kerem a viragneveket tart fajlt:\n");
     EXPECT_TRUE(eventually([&] { return ws.output_so_far() == first_prompt; })) << ws.output_so_far();
     send(started.input, "viragok.txt\n");
@@ -629,6 +680,242 @@ TEST(Dialogue, EachPromptComesBeforeItsAnswerIsAwaited)
     EXPECT_BYTES(ws.get("kozosnev.txt"), nl("Rozsa\n"));
     EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
 }
+
+// ---------------------------------------------------------------------------
+// File names with accented letters, typed at a terminal or given through a
+// redirected standard input.
+//
+// On Windows a console hands the program what was typed in the console's
+// code page, while a file or a pipe holds bytes in the ANSI code page, which
+// is how a narrow file name is read. Under wine the terminal's UTF-8 becomes
+// the console code page of the locale: 437 by default (\xe9 is 0x82), 852 in
+// Hungarian (\xc5\x91 is 0x8B); the ANSI ones are 1252 and 1250, and wine
+// keeps file names in UTF-8 on Linux. On POSIX a name is its bytes.
+
+// A folder with the Hungarian locale, generated at build time where the
+// system has the sources; empty where it has not.
+std::string hungarian_locales()
+{
+#ifdef HUNGARIAN_LOCPATH
+    if (fs::exists(fs::path(HUNGARIAN_LOCPATH) / "hu_HU.UTF-8")) {
+        return HUNGARIAN_LOCPATH;
+    }
+#endif
+    return "";
+}
+
+// The environment of a run in the default locale or in the Hungarian one;
+// wine takes its code pages from it. Skips the case on the Windows leg when
+// the Hungarian locale could not be made.
+std::vector<std::pair<std::string, std::string>> locale_env(bool hungarian)
+{
+    if (!hungarian) {
+        return {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+    }
+    const std::string locales = hungarian_locales();
+    if (locales.empty()) {
+        return {{"LANG", "hu_HU.UTF-8"}, {"LC_ALL", "hu_HU.UTF-8"}};
+    }
+    return {{"LANG", "hu_HU.UTF-8"}, {"LC_ALL", "hu_HU.UTF-8"}, {"LOCPATH", locales}};
+}
+
+#define SKIP_WITHOUT_LOCALE(hungarian)                                                                       \
+    if ((hungarian) && windows_leg() && hungarian_locales().empty()) {                                       \
+        GTEST_SKIP() << "no hu_HU.UTF-8 locale (localedef and its sources were not found at build time)";    \
+    }
+
+// Types `answer` and Enter at the program's terminal once it has asked its
+// `question`-th question. Under wine the console first puts the terminal into
+// raw mode; what is typed before that is lost, so that is awaited too.
+void type_answer(const Workspace& ws, Started& started, std::size_t question, const std::string& answer)
+{
+    const bool ready = eventually([&] {
+        drain(started.input, started.screen);
+        const std::string out = ws.output_so_far();
+        std::size_t asked = 0;
+        for (auto at = out.find("fajlt:"); at != std::string::npos; at = out.find("fajlt:", at + 1)) {
+            ++asked;
+        }
+        termios mode{};
+        return asked >= question &&
+               (!windows_leg() || (tcgetattr(started.input, &mode) == 0 && (mode.c_lflag & ICANON) == 0));
+    });
+    EXPECT_TRUE(ready) << "question " << question
+                       << " did not come; output so far: " << testing::PrintToString(ws.output_so_far());
+    send(started.input, answer + "\r");
+}
+
+// What a terminal shows, without the escape sequences that wine's console
+// sends around its output.
+std::string without_escapes(const std::string& screen)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+            i += 2;
+            while (i < screen.size() && (screen[i] < '@' || screen[i] > '~')) {
+                ++i;
+            }
+            continue;
+        }
+        shown += screen[i];
+    }
+    return shown;
+}
+
+// A run on the sample lists `flowers` and `firsts` that ended with `status`:
+// both results when it succeeded, none when it failed, and `err`.
+void expect_sample_run(const Workspace& ws, const Outcome& o, int status, const std::string& err)
+{
+    EXPECT_EQ(o.status, status);
+    EXPECT_EQ(o.out, nl(prompts));
+    EXPECT_BYTES(o.err, err);
+    if (status == 0) {
+        EXPECT_BYTES(ws.get("kozosnev.txt"), nl("Rozsa\n"));
+        EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
+    } else {
+        EXPECT_FALSE(ws.get("kozosnev.txt"));
+        EXPECT_FALSE(ws.get("kereszt.txt"));
+    }
+}
+
+struct TypedCase {
+    const char* name;
+    bool hungarian;
+    std::string flower_file; // the lists' names on disk, in UTF-8
+    std::string first_file;
+    std::string typed_flowers; // what the user types, in UTF-8
+    std::string typed_firsts;
+    int status;
+    std::string windows_err; // the Windows build's standard error, in the console code page
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const TypedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Typed : public testing::TestWithParam<TypedCase> {};
+
+TEST_P(Typed, OpensTheFileWhoseNameWasTyped)
+{
+    const TypedCase& c = GetParam();
+    SKIP_WITHOUT_LOCALE(c.hungarian);
+    Workspace ws;
+    ws.put(c.flower_file, flowers);
+    ws.put(c.first_file, firsts);
+    Options options;
+    options.env = locale_env(c.hungarian);
+    Started started = ws.start(options, Input::terminal);
+    type_answer(ws, started, 1, c.typed_flowers);
+    type_answer(ws, started, 2, c.typed_firsts);
+    const Outcome o = ws.finish(std::move(started));
+    const std::string& failed = c.status == 1 ? c.typed_firsts : c.typed_flowers;
+    expect_sample_run(ws, o, c.status,
+                      c.status == 0   ? ""
+                      : windows_leg() ? c.windows_err
+                                      : "hibas:" + failed + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Typed,
+    testing::Values(TypedCase{"PlainNames", false, "viragok.txt", "nevek.txt", "viragok.txt", "nevek.txt", 0,
+                              ""},
+                    TypedCase{"AccentedFlowerFile", false, "vir\xc3\xa1gok.txt", "nevek.txt",
+                              "vir\xc3\xa1gok.txt", "nevek.txt", 0, ""},
+                    TypedCase{"AccentedFirstNameFile", false, "viragok.txt", "keresztnevek_\xc3\xa9.txt",
+                              "viragok.txt", "keresztnevek_\xc3\xa9.txt", 0, ""},
+                    TypedCase{"MissingAccentedFile", false, "viragok.txt", "nevek.txt", "viragok.txt",
+                              "nincs_\xc3\xa9.txt", 1, "hibas:nincs_\x82.txt\r\n"},
+                    TypedCase{"HungarianAccentedFiles", true, "vir\xc3\xa1gok.txt", "nevek_\xc5\x91.txt",
+                              "vir\xc3\xa1gok.txt", "nevek_\xc5\x91.txt", 0, ""},
+                    TypedCase{"HungarianMissingAccentedFile", true, "viragok.txt", "nevek.txt",
+                              "nincs_\xc5\x91.txt", "nevek.txt", 2, "hibas:nincs_\x8b.txt\r\n"}),
+    [](const testing::TestParamInfo<TypedCase>& p) { return p.param.name; });
+
+// Where standard error is the console too, the report shows the letters that
+// were typed, not the console code page's bytes read as something else.
+TEST(Typed, ReportOnTheConsoleShowsTheTypedName)
+{
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    Options options;
+    options.env = locale_env(false);
+    options.error_on_terminal = true;
+    Started started = ws.start(options, Input::terminal);
+    type_answer(ws, started, 1, "viragok.txt");
+    type_answer(ws, started, 2, "nincs_\xc3\xa9.txt");
+    const Outcome o = ws.finish(std::move(started));
+    EXPECT_EQ(o.status, 1);
+    const std::string shown = without_escapes(o.screen);
+    EXPECT_NE(shown.find("hibas:nincs_\xc3\xa9.txt\r"), std::string::npos) << testing::PrintToString(shown);
+}
+
+struct RedirectedCase {
+    const char* name;
+    bool hungarian;
+    std::string answers;     // the bytes on standard input, in the ANSI code page
+    std::string flower_file; // the lists' names on disk on the Windows leg, in UTF-8; on
+    std::string first_file;  // POSIX the answers' bytes where the run succeeds, these where not
+    int status;
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const RedirectedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Redirected : public testing::TestWithParam<RedirectedCase> {};
+
+TEST_P(Redirected, OpensTheFileTheBytesName)
+{
+    const RedirectedCase& c = GetParam();
+    SKIP_WITHOUT_LOCALE(c.hungarian);
+    std::istringstream given(c.answers);
+    std::string flower_answer;
+    std::string first_answer;
+    given >> flower_answer >> first_answer;
+    Workspace ws;
+    const bool answers_name_the_files = !windows_leg() && c.status == 0;
+    ws.put(answers_name_the_files ? flower_answer : c.flower_file, flowers);
+    ws.put(answers_name_the_files ? first_answer : c.first_file, firsts);
+    const Outcome o = ws.run(c.answers, {{}, {}, locale_env(c.hungarian)});
+    const std::string& failed = c.status == 1 ? first_answer : flower_answer;
+    expect_sample_run(ws, o, c.status, c.status == 0 ? "" : nl("hibas:" + failed + "\n"));
+}
+
+// A program whose standard error is a console has a console even when its
+// input is a file, as when started from cmd with its input redirected; the
+// file's bytes are still in the ANSI code page, not in the console's.
+TEST(Redirected, AnsiNameWhileTheProgramHasAConsole)
+{
+    Workspace ws;
+    const std::string answers_in_ansi = "vir\xe1gok.txt\nnevek.txt\n";
+    ws.put(windows_leg() ? "vir\xc3\xa1gok.txt" : "vir\xe1gok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    Options options;
+    options.env = locale_env(false);
+    options.error_on_terminal = true;
+    const Outcome o = ws.run(answers_in_ansi, options);
+    expect_sample_run(ws, o, 0, "");
+    EXPECT_EQ(without_escapes(o.screen), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Redirected,
+    testing::Values(RedirectedCase{"AnsiFlowerFile", false, "vir\xe1gok.txt\nnevek.txt\n",
+                                   "vir\xc3\xa1gok.txt", "nevek.txt", 0},
+                    RedirectedCase{"AnsiFirstNameFile", false, "viragok.txt\nkeresztnevek_\xe9.txt\n",
+                                   "viragok.txt", "keresztnevek_\xc3\xa9.txt", 0},
+                    // The file on disk has another name: the bytes name no file.
+                    RedirectedCase{"MissingAnsiFile", false, "viragok.txt\nnincs_\xe9.txt\n", "viragok.txt",
+                                   "nincs.txt", 1},
+                    // In 1250, 0xF5 is the Hungarian long o, which Latin-1 reads as o with a tilde.
+                    RedirectedCase{"HungarianAnsiFile", true, "viragok.txt\nnevek_\xf5.txt\n", "viragok.txt",
+                                   "nevek_\xc5\x91.txt", 0}),
+    [](const testing::TestParamInfo<RedirectedCase>& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------
 // Inputs that cannot be used: one line on standard error, the input's status,
@@ -1155,7 +1442,7 @@ TEST_P(Trickle, EachResultLineComesAsSoonAsItIsDecided)
     ws.put("viragok.txt", flowers);
     ws.put("nevek.txt", firsts);
     Options options;
-    const Started started = ws.start(options, true);
+    const Started started = ws.start(options, Input::pipe);
     send(started.input, c.first_names_piped ? "viragok.txt\ncso\n" : "cso\nnevek.txt\n");
     // The pipe opens for writing once the program has opened it for reading.
     int fd = -1;

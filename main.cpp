@@ -25,8 +25,8 @@
 //
 // A file name comes as the bytes the user typed. On POSIX those bytes are the
 // name. On Windows a console hands the program what was typed in the
-// console's code page (852 for Hungarian, where a is 0xA0), while the
-// file system reads a narrow name in the ANSI code page (1250, where a is
+// console's code page (852 for Hungarian, where á is 0xA0), while the
+// file system reads a narrow name in the ANSI code page (1250, where á is
 // 0xE1): a typed accented name would name another file. So the name is
 // turned into UTF-16 from the code page it came in: the console's when
 // standard input is a console, the ANSI one when it is a file or a pipe,
@@ -53,6 +53,9 @@ std::wstring szeles(const std::string& nev)
     return w;
 }
 
+// The file a typed name means. Made from the wide string: a path made from
+// the narrow one would read its bytes as Latin-1, and ő (0xF5 in 1250) would
+// become õ.
 std::filesystem::path utvonal(const std::string& nev)
 {
     return std::filesystem::path(szeles(nev));
@@ -80,6 +83,7 @@ void jelent(const char* szo, const std::string& fnev)
 #else
 constexpr bool kocsivissza_levagasa = true;
 
+// The file a typed name means: its bytes.
 std::filesystem::path utvonal(const std::string& nev)
 {
     return std::filesystem::path(nev);

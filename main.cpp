@@ -160,6 +160,15 @@ inline bool kisebb(const Bejegyzes& a, const Bejegyzes& b)
     return hosszu(a.kulcs) && a.d.substr(7) < b.d.substr(7);
 }
 
+// The least number whose entry surely follows an entry numbered `kulcs` in
+// order: one above it, or the same when that entry is short (then the two
+// are equal). The order check of a run of duplicates then takes no other
+// branch than that of a run of distinct names.
+inline std::uint64_t rendben_utana(std::uint64_t kulcs)
+{
+    return kulcs + (hosszu(kulcs) ? 1 : 0);
+}
+
 inline bool egyenlo(const Bejegyzes& a, const Bejegyzes& b)
 {
     return a.kulcs == b.kulcs && (!hosszu(a.kulcs) || a.d.substr(7) == b.d.substr(7));
@@ -314,10 +323,11 @@ void uj_tar(Lista& f, std::size_t meret, Bejegyzes* elozo)
     f.meret = meret;
 }
 
-// Opens an input list and makes sure it can be read at all: a folder, for one,
-// opens on POSIX but fails on the first read. Either way nothing has been
-// created yet, so earlier results stay as they were.
-void megnyit(Lista& f, const std::string& fnev, int kod)
+// Opens the input list at `ut`, named `fnev` as typed in any report, and
+// makes sure it can be read at all: a folder, for one, opens on POSIX but
+// fails on the first read. Either way nothing has been created yet, so
+// earlier results stay as they were.
+void megnyit(Lista& f, const std::string& fnev, const std::filesystem::path& ut, int kod)
 {
     // The kernel copies a read fastest when the target and the file position
     // agree modulo 64, so the file buffer starts on a 64-byte boundary. The
@@ -330,7 +340,7 @@ void megnyit(Lista& f, const std::string& fnev, int kod)
     std::align(64, olvasasi_darab + 1, eleje, meret);
     f.f.rdbuf()->pubsetbuf(static_cast<char*>(eleje), static_cast<std::streamsize>(olvasasi_darab + 1));
 
-    f.f.open(utvonal(fnev));
+    f.f.open(ut);
     if (!f.f.is_open()) {
         hibas(fnev, kod);
     }
@@ -491,11 +501,9 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     for (;;) {
         Hely h = f.h;
         Bejegyzes elozo = df;
-        // Every entry whose number is at least this follows `elozo` in
-        // order: one above it, or the same when `elozo` is short (then the
-        // two are equal). A run of duplicates then takes no other branch
-        // than a run of distinct names.
-        std::uint64_t rendben = elozo.kulcs + (hosszu(elozo.kulcs) ? 1 : 0);
+        // Kept beside `elozo` rather than worked out from it in the check:
+        // measured, the check then runs markedly slower.
+        std::uint64_t rendben = rendben_utana(elozo.kulcs);
         bool rendezetlen = false;
         bool lent = true;
         while (lent && kovetkezo_szo(h)) {
@@ -507,7 +515,7 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
                     rendezetlen = true;
                 }
                 elozo = uj;
-                rendben = uj.kulcs + (hosszu(uj.kulcs) ? 1 : 0);
+                rendben = rendben_utana(uj.kulcs);
                 if (uj.kulcs >= fk && felso != nullptr && !kisebb(uj, *felso)) {
                     lent = false;
                     break;
@@ -547,11 +555,11 @@ void iro(std::ofstream& f, const char* fnev, std::string_view df)
 // stays readable under its other names, and the result is created anew under
 // this one. Where an open file cannot be removed (Windows), the run stops
 // before any result exists.
-void szabadit(const char* eredmeny, const std::string& kfname, const std::string& vfname)
+void szabadit(const char* eredmeny, const std::filesystem::path& kut, const std::filesystem::path& vut)
 {
     std::error_code hiba;
-    const bool kell = std::filesystem::equivalent(eredmeny, utvonal(kfname), hiba) ||
-                      std::filesystem::equivalent(eredmeny, utvonal(vfname), hiba);
+    const bool kell =
+        std::filesystem::equivalent(eredmeny, kut, hiba) || std::filesystem::equivalent(eredmeny, vut, hiba);
     if (kell && !std::filesystem::remove(eredmeny, hiba)) {
         hibas(eredmeny, 3);
     }
@@ -563,13 +571,18 @@ void Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnec
     const char* const kvnev = "kozosnev.txt";
     const char* const cknev = "kereszt.txt";
 
-    Lista k;
-    megnyit(k, kfname, 1);
-    Lista v;
-    megnyit(v, vfname, 2);
+    // The files the typed names mean, for opening them and for telling
+    // them apart from the results.
+    const std::filesystem::path kut = utvonal(kfname);
+    const std::filesystem::path vut = utvonal(vfname);
 
-    szabadit(kvnev, kfname, vfname);
-    szabadit(cknev, kfname, vfname);
+    Lista k;
+    megnyit(k, kfname, kut, 1);
+    Lista v;
+    megnyit(v, vfname, vut, 2);
+
+    szabadit(kvnev, kut, vut);
+    szabadit(cknev, kut, vut);
     std::ofstream kv(kvnev);
     if (!kv.is_open()) {
         hibas(kvnev, 3);

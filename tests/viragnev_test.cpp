@@ -366,6 +366,9 @@ const std::string flowers = "Ibolya\nRozsa\nViola\n";
 const std::string firsts = "Anna\nRozsa\nZsuzsa\n";
 const std::string answers = "viragok.txt\nnevek.txt\n";
 
+// Names each case of a table after its `name`.
+const auto case_name = [](const auto& info) { return std::string(info.param.name); };
+
 // ---------------------------------------------------------------------------
 // The merge: what lands in which result.
 
@@ -486,8 +489,7 @@ TEST_P(Merge, SortsEveryFirstNameIntoOneResult)
     EXPECT_BYTES(ws.get("nevek.txt"), c.firsts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Merge, testing::ValuesIn(merge_cases()),
-                         [](const testing::TestParamInfo<MergeCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, Merge, testing::ValuesIn(merge_cases()), case_name);
 
 TEST(Merge, ReplacesEarlierResults)
 {
@@ -606,8 +608,7 @@ std::vector<MergeCase> order_cases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(OrderCheck, Merge, testing::ValuesIn(order_cases()),
-                         [](const testing::TestParamInfo<MergeCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(OrderCheck, Merge, testing::ValuesIn(order_cases()), case_name);
 
 // ---------------------------------------------------------------------------
 // The console dialogue.
@@ -649,7 +650,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"WordsAfterTheSecondNameAreIgnored", "viragok.txt nevek.txt hiba.txt\nmeg egy\n", {}},
         DialogueCase{"NoLineEndAfterTheLastName", "viragok.txt\nnevek.txt", {}},
         DialogueCase{"CommandLineArgumentsChangeNothing", answers, {"nincs.txt", "--help", "-"}}),
-    [](const testing::TestParamInfo<DialogueCase>& p) { return p.param.name; });
+    case_name);
 
 // Writes `text` to the program's piped input; a program that has ended
 // makes that fail, not the suite.
@@ -832,7 +833,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "vir\xc3\xa1gok.txt", "nevek_\xc5\x91.txt", 0, ""},
                     TypedCase{"HungarianMissingAccentedFile", true, "viragok.txt", "nevek.txt",
                               "nincs_\xc5\x91.txt", "nevek.txt", 2, "hibas:nincs_\x8b.txt\r\n"}),
-    [](const testing::TestParamInfo<TypedCase>& p) { return p.param.name; });
+    case_name);
 
 // Where standard error is the console too, the report shows the letters that
 // were typed, not the console code page's bytes read as something else.
@@ -915,7 +916,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // In 1250, 0xF5 is the Hungarian long o, which Latin-1 reads as o with a tilde.
                     RedirectedCase{"HungarianAnsiFile", true, "viragok.txt\nnevek_\xf5.txt\n", "viragok.txt",
                                    "nevek_\xc5\x91.txt", 0}),
-    [](const testing::TestParamInfo<RedirectedCase>& p) { return p.param.name; });
+    case_name);
 
 // ---------------------------------------------------------------------------
 // Inputs that cannot be used: one line on standard error, the input's status,
@@ -1062,8 +1063,7 @@ std::vector<ReadFailureCase> read_failure_cases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadFailure, testing::ValuesIn(read_failure_cases()),
-                         [](const testing::TestParamInfo<ReadFailureCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFailure, testing::ValuesIn(read_failure_cases()), case_name);
 
 // ---------------------------------------------------------------------------
 // Results that cannot be created or written: "hibas:" and the result's name,
@@ -1139,7 +1139,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Anna\nZsuzsa\n", nullptr, "kozosnev.txt"},
         ResultErrorCase{"KeresztCloseFails", [](const Workspace&) {}, "hibas:kereszt.txt\n", "Rozsa\n",
                         "Anna\nZsuzsa\n", nullptr, "kereszt.txt"}),
-    [](const testing::TestParamInfo<ResultErrorCase>& p) { return p.param.name; });
+    case_name);
 
 // A result that may not hold its lines is the worse news: status 3 alone.
 TEST(ResultError, FailedCloseWinsOverTheOrderCheck)
@@ -1292,7 +1292,7 @@ INSTANTIATE_TEST_SUITE_P(
                          fs::create_symlink("kereszt.txt", ws.file("link.txt"));
                      },
                      {}}),
-    [](const testing::TestParamInfo<SameFileCase>& p) { return p.param.name; });
+    case_name);
 
 // A result that is another name of an input, in a folder where names cannot
 // be removed: the run stops before anything is created, and the input keeps
@@ -1343,7 +1343,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemovalFails,
                          testing::Values(RemovalCase{"KeresztLinksTheFirstNames", "kereszt.txt", "nevek.txt"},
                                          RemovalCase{"KozosnevLinksTheFlowers", "kozosnev.txt",
                                                      "viragok.txt"}),
-                         [](const testing::TestParamInfo<RemovalCase>& p) { return p.param.name; });
+                         case_name);
 
 TEST(SameFile, WindowsMatchesNamesWithoutRegardToCase)
 {
@@ -1487,7 +1487,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Trickle,
                                              {{"Ibolya\n", "", "Anna\n"}, {"Rozsa\n", "Rozsa\n", "Anna\n"}},
                                              "Rozsa\n",
                                              "Anna\nZsuzsa\n"}),
-                         [](const testing::TestParamInfo<TrickleCase>& p) { return p.param.name; });
+                         case_name);
 
 // ---------------------------------------------------------------------------
 // Many random list pairs against a reference model of the merge.

@@ -23,27 +23,40 @@
 // reader drops the CR of a CR LF pair itself, to read lists the way the home
 // platform does; the result files end their lines with a bare LF.
 //
-// A file name comes as the bytes the user typed. On POSIX those bytes are the
-// name. On Windows a console hands the program what was typed in the
-// console's code page (852 for Hungarian, where á is 0xA0), while the
-// file system reads a narrow name in the ANSI code page (1250, where á is
-// 0xE1): a typed accented name would name another file. So the name is
-// turned into UTF-16 from the code page it came in: the console's when
-// standard input is a console, the ANSI one when it is a file or a pipe,
-// which is what a narrow open does with the bytes. The reports of a name
-// show it as typed: where standard error is a console, in the letters the
-// console shows; elsewhere as the bytes that came in.
+// A file name is kept as a string of bytes. On POSIX those bytes are the name,
+// as they came. On Windows the answers typed at a console are read as UTF-16,
+// so that every letter comes through whatever the console's code page (a
+// narrow read turns a letter the code page lacks into another letter, and
+// the UTF-8 console page into NUL bytes), and kept in UTF-8. Answers that come
+// from a file or a pipe are bytes in the ANSI code page, which is how Windows
+// programs read text files and how a narrow open reads a name. Either way the
+// file is opened by its UTF-16 name. The reports of a name show it as typed:
+// where standard error is a console, in the letters the console shows;
+// elsewhere in the console's code page for a typed name, and as the bytes
+// that came in for a redirected one.
+//
+// A console that Windows made for this program alone (a double-click in
+// Explorer) closes the moment the program ends, and what it printed last with
+// it. So every way out of the run goes through `kilepes_elott`, which there
+// waits for Enter; everywhere else it does nothing.
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 constexpr bool kocsivissza_levagasa = false;
 
-// `nev` in UTF-16, read in the code page its bytes came in.
-std::wstring szeles(const std::string& nev)
+// Whether standard input is a console: someone types the answers there.
+bool konzolrol()
 {
     DWORD mod = 0;
-    const UINT kodlap = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mod) ? GetConsoleCP() : CP_ACP;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mod) != 0;
+}
+
+// `nev` in UTF-16: from UTF-8 when it was typed at the console, from the
+// ANSI code page when it came from a file or a pipe.
+std::wstring szeles(const std::string& nev)
+{
+    const UINT kodlap = konzolrol() ? CP_UTF8 : CP_ACP;
     const int hossz = static_cast<int>(nev.size());
     const int n = nev.empty() ? 0 : MultiByteToWideChar(kodlap, 0, nev.data(), hossz, nullptr, 0);
     std::wstring w(static_cast<std::size_t>(n), L'\0');
@@ -53,12 +66,97 @@ std::wstring szeles(const std::string& nev)
     return w;
 }
 
+// `w` in code page `kodlap`; a letter it lacks becomes '?', not a look-alike
+// that would name another file.
+std::string keskeny(const std::wstring& w, UINT kodlap)
+{
+    const bool utf8 = kodlap == CP_UTF8;
+    const DWORD jelzok = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* const helyette = utf8 ? nullptr : "?";
+    const int hossz = static_cast<int>(w.size());
+    const int n =
+        w.empty() ? 0 : WideCharToMultiByte(kodlap, jelzok, w.data(), hossz, nullptr, 0, helyette, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    if (n > 0) {
+        WideCharToMultiByte(kodlap, jelzok, w.data(), hossz, s.data(), n, helyette, nullptr);
+    }
+    return s;
+}
+
 // The file a typed name means. Made from the wide string: a path made from
 // the narrow one would read its bytes as Latin-1, and ő (0xF5 in 1250) would
 // become õ.
 std::filesystem::path utvonal(const std::string& nev)
 {
     return std::filesystem::path(szeles(nev));
+}
+
+// What was typed at the console and not yet taken as an answer.
+struct Gepeles {
+    std::wstring sor;
+    std::size_t hol = 0;
+    // The console's input has ended: no answer comes any more.
+    bool vege = false;
+};
+
+// Takes the next line typed at the console into `g.sor`. A console in line
+// mode hands over a line once Enter is pressed, in pieces when it is longer
+// than what one read takes; the whole line is taken, so that nothing of it is
+// left for the wait before the exit to take for an Enter. Ctrl-Z at the start
+// of a line is the console's end of input, as a narrow read reports it.
+bool sort_olvas(Gepeles& g)
+{
+    const HANDLE be = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mod = 0;
+    GetConsoleMode(be, &mod);
+    g.sor.clear();
+    g.hol = 0;
+    wchar_t puffer[4096];
+    do {
+        DWORD jott = 0;
+        if (!ReadConsoleW(be, puffer, sizeof puffer / sizeof puffer[0], &jott, nullptr) || jott == 0) {
+            break;
+        }
+        g.sor.append(puffer, jott);
+    } while ((mod & ENABLE_LINE_INPUT) != 0 && g.sor.back() != L'\n');
+    if (g.sor.empty() || g.sor[0] == L'\x1a') {
+        g.sor.clear();
+        g.vege = true;
+        return false;
+    }
+    return true;
+}
+
+// Reads one answer into `szo`: one word, as `std::cin >>` reads it. Blanks,
+// tabs and line ends before it are passed over, it ends at the next of them,
+// and what follows it is left for the next answer. At the end of the input it
+// leaves `szo` as it is, and every answer after it too.
+void valasz(Gepeles& g, std::string& szo)
+{
+    if (!konzolrol()) {
+        std::cin >> szo;
+        return;
+    }
+    const auto ures = [](wchar_t c) {
+        return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
+    };
+    std::wstring w;
+    while (!g.vege) {
+        if (g.hol == g.sor.size() && !sort_olvas(g)) {
+            break;
+        }
+        const wchar_t c = g.sor[g.hol];
+        if (ures(c) && !w.empty()) {
+            break;
+        }
+        if (!ures(c)) {
+            w += c;
+        }
+        ++g.hol;
+    }
+    if (!w.empty()) {
+        szo = keskeny(w, CP_UTF8);
+    }
 }
 
 // One line on standard error: `szo` and the file name.
@@ -78,7 +176,32 @@ void jelent(const char* szo, const std::string& fnev)
         WriteConsoleW(hiba, sor.data(), static_cast<DWORD>(sor.size()), &irt, nullptr);
         return;
     }
-    std::cerr << szo << fnev << std::endl;
+    // A file or a pipe gets a typed name in the console's code page, in
+    // which the one who typed it reads the console.
+    std::cerr << szo << (konzolrol() ? keskeny(szeles(fnev), GetConsoleOutputCP()) : fnev) << std::endl;
+}
+
+// Before the program ends: in a console of its own into which the answers
+// were typed, the user needs time to read what it printed. What was typed
+// before the question is not the Enter that answers it.
+void kilepes_elott()
+{
+    const HANDLE be = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD folyamatok[2];
+    if (!konzolrol() || GetConsoleProcessList(folyamatok, 2) != 1) {
+        return;
+    }
+    std::cerr.flush();
+    std::cout << "A kilepeshez nyomja meg az Entert." << std::endl;
+    FlushConsoleInputBuffer(be);
+    wchar_t puffer[256];
+    DWORD jott = 0;
+    while (ReadConsoleW(be, puffer, sizeof puffer / sizeof puffer[0], &jott, nullptr) && jott > 0) {
+        if (std::find(puffer, puffer + jott, L'\n') != puffer + jott ||
+            std::find(puffer, puffer + jott, L'\r') != puffer + jott) {
+            break;
+        }
+    }
 }
 #else
 constexpr bool kocsivissza_levagasa = true;
@@ -89,11 +212,23 @@ std::filesystem::path utvonal(const std::string& nev)
     return std::filesystem::path(nev);
 }
 
+// Nothing is kept between two answers beyond what the stream keeps.
+struct Gepeles {};
+
+// Reads one answer into `szo`: one whitespace-delimited word.
+void valasz(Gepeles& /*g*/, std::string& szo)
+{
+    std::cin >> szo;
+}
+
 // One line on standard error: `szo` and the file name.
 void jelent(const char* szo, const std::string& fnev)
 {
     std::cerr << szo << fnev << std::endl;
 }
+
+// Before the program ends: nothing to do; a terminal stays open.
+void kilepes_elott() {}
 #endif
 // ---------------------------------------------------------------------------
 
@@ -111,6 +246,7 @@ enum Status : int { norm = 0, abnorm = 1 };
 [[noreturn]] void hibas(const std::string& fnev, int kod)
 {
     jelent("hibas:", fnev);
+    kilepes_elott();
     std::exit(kod);
 }
 
@@ -323,34 +459,6 @@ void uj_tar(Lista& f, std::size_t meret, Bejegyzes* elozo)
     f.meret = meret;
 }
 
-// Opens the input list at `ut`, named `fnev` as typed in any report, and
-// makes sure it can be read at all: a folder, for one, opens on POSIX but
-// fails on the first read. Either way nothing has been created yet, so
-// earlier results stay as they were.
-void megnyit(Lista& f, const std::string& fnev, const std::filesystem::path& ut, int kod)
-{
-    // The kernel copies a read fastest when the target and the file position
-    // agree modulo 64, so the file buffer starts on a 64-byte boundary. The
-    // standard library's file buffer keeps one byte of what it is given
-    // back, so one read asks for exactly `olvasasi_darab` bytes, and every
-    // read of a file starts at a multiple of it.
-    std::size_t meret = olvasasi_darab + 1 + 64;
-    f.fajlpuffer = std::make_unique<char[]>(meret);
-    void* eleje = f.fajlpuffer.get();
-    std::align(64, olvasasi_darab + 1, eleje, meret);
-    f.f.rdbuf()->pubsetbuf(static_cast<char*>(eleje), static_cast<std::streamsize>(olvasasi_darab + 1));
-
-    f.f.open(ut);
-    if (!f.f.is_open()) {
-        hibas(fnev, kod);
-    }
-    f.f.peek();
-    if (f.f.bad()) {
-        hibas(fnev, kod);
-    }
-    uj_tar(f, 2 * olvasasi_darab + tartalek, nullptr);
-}
-
 // Makes room behind the data for one more read. What the merge still needs,
 // the entry handed out last (`elozo`, when there is one: the order check
 // compares the next one with it) and the line not yet finished, moves to the
@@ -407,6 +515,69 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
     h.cr = kocsivissza_levagasa && std::memchr(h.veg - 1, '\r', jott + 1) != nullptr;
     h.veg += jott;
     return true;
+}
+
+// Whether the `n` bytes at `p`, the first of a list, may still turn out to
+// be an encoding signature: they are the start of one, but not yet all of it.
+bool jel_eleje(const char* p, std::size_t n)
+{
+    for (const std::string_view jel :
+         {std::string_view("\xef\xbb\xbf"), std::string_view("\xff\xfe"), std::string_view("\xfe\xff")}) {
+        if (n < jel.size() && jel.substr(0, n) == std::string_view(p, n)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Opens the input list at `ut`, named `fnev` as typed in any report, and
+// reads its first bytes: a list that cannot be read at all (a folder, for
+// one, opens on POSIX but fails on the first read) or that is UTF-16 is
+// reported before anything has been created, so earlier results stay as
+// they were.
+//
+// Notepad and Excel begin a list they save as UTF-8 with its signature,
+// EF BB BF: it is no part of the first entry, which would otherwise match
+// nothing, and sort after every letter. A list in UTF-16 (a signature of
+// FF FE or FE FF: Notepad's "Unicode", Windows PowerShell's `>`) holds its
+// letters in two bytes each, which cannot be compared with the other list's.
+void megnyit(Lista& f, const std::string& fnev, const std::filesystem::path& ut, int kod)
+{
+    // The kernel copies a read fastest when the target and the file position
+    // agree modulo 64, so the file buffer starts on a 64-byte boundary. The
+    // standard library's file buffer keeps one byte of what it is given
+    // back, so one read asks for exactly `olvasasi_darab` bytes, and every
+    // read of a file starts at a multiple of it.
+    std::size_t meret = olvasasi_darab + 1 + 64;
+    f.fajlpuffer = std::make_unique<char[]>(meret);
+    void* eleje = f.fajlpuffer.get();
+    std::align(64, olvasasi_darab + 1, eleje, meret);
+    f.f.rdbuf()->pubsetbuf(static_cast<char*>(eleje), static_cast<std::streamsize>(olvasasi_darab + 1));
+
+    f.f.open(ut);
+    if (!f.f.is_open()) {
+        hibas(fnev, kod);
+    }
+    uj_tar(f, 2 * olvasasi_darab + tartalek, nullptr);
+    // A pipe may bring the first bytes one at a time: as many are awaited
+    // as it takes to tell, and no more, so that a short first line is not
+    // held back.
+    Hely& h = f.h;
+    while (jel_eleje(h.tar, static_cast<std::size_t>(h.veg - h.tar))) {
+        if (!utantolt(f, nullptr)) {
+            break;
+        }
+    }
+    if (f.f.bad()) {
+        hibas(fnev, kod);
+    }
+    const std::string_view kezdet(h.tar, static_cast<std::size_t>(h.veg - h.tar));
+    if (kezdet.substr(0, 2) == "\xff\xfe" || kezdet.substr(0, 2) == "\xfe\xff") {
+        hibas(fnev, kod);
+    }
+    if (kezdet.substr(0, 3) == "\xef\xbb\xbf") {
+        h.kov += 3;
+    }
 }
 
 // The entry that ends at the first line feed in `bitek`, the line feeds of
@@ -650,6 +821,7 @@ void Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnec
         if (v.rendezetlen) {
             jelent("rendezetlen:", vfname);
         }
+        kilepes_elott();
         std::exit(4);
     }
 }
@@ -658,12 +830,14 @@ int main()
 {
     std::string vf;
     std::string kf;
+    Gepeles g;
 
     std::cout << "Kerem a viragneveket tart fajlt:" << std::endl;
-    std::cin >> vf;
+    valasz(g, vf);
     std::cout << "Kerem a kerneveket tart fajlt:" << std::endl;
-    std::cin >> kf;
+    valasz(g, kf);
 
     Feladat(kf, vf);
+    kilepes_elott();
     return 0;
 }

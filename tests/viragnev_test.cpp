@@ -127,6 +127,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> env; // added to the environment
     bool other_user = false;        // run as user and group 65534 (for a suite that runs as root)
     bool error_on_terminal = false; // standard error on a pseudo-terminal (that of Input::terminal)
+    bool through_cmd = false;       // on the Windows leg, started by cmd /c, which shares its console
+    bool ignore_hangup = false;     // the program lives on when its terminal is closed
 };
 
 // Where the program's standard input comes from: the file of run(), a pipe
@@ -200,6 +202,7 @@ public:
     void put(const std::string& name, const std::string& bytes) const { write_file(file(name), bytes); }
     std::optional<std::string> get(const std::string& name) const { return read_file(file(name)); }
     std::string output_so_far() const { return read_file(root_ / "io" / "stdout").value_or(""); }
+    std::string error_so_far() const { return read_file(root_ / "io" / "stderr").value_or(""); }
 
     // Lets another user into the workspace: it may read and change the
     // files, but not add or remove names in dir().
@@ -249,7 +252,14 @@ public:
         for (std::string word; runner >> word;) {
             argv.push_back(word);
         }
-        argv.push_back(program_path().string());
+        if (options.through_cmd && windows_leg()) {
+            // cmd takes a Windows path: wine's drive Z: is the root folder.
+            std::string path = "Z:" + program_path().string();
+            std::replace(path.begin(), path.end(), '/', '\\');
+            argv.insert(argv.end(), {"cmd", "/c", path});
+        } else {
+            argv.push_back(program_path().string());
+        }
         argv.insert(argv.end(), options.args.begin(), options.args.end());
         std::vector<char*> cargv;
         cargv.reserve(argv.size() + 1);
@@ -283,6 +293,9 @@ public:
             }
             if (piped) {
                 close(pipe_ends[1]);
+            }
+            if (options.ignore_hangup) {
+                signal(SIGHUP, SIG_IGN);
             }
             for (const auto& [name, value] : options.env) {
                 setenv(name.c_str(), value.c_str(), 1);
@@ -458,6 +471,33 @@ std::vector<MergeCase> merge_cases()
         // Only the one CR right before the LF is part of the line end.
         {"OnlyOneCarriageReturnIsDropped", "Rozsa\r\n", "Rozsa\r\r\n", "", "Rozsa\r\n"},
         {"CarriageReturnAtEndOfFileIsKept", "Rozsa\r\n", "Rozsa\r", "", "Rozsa\r\n"},
+        // Notepad and Excel begin a list saved as UTF-8 with its signature,
+        // EF BB BF: no part of the first entry, which then matches, and no
+        // disorder either. Anywhere else the three bytes are an entry's own.
+        {"SignatureBeforeTheFirstNames", flowers, "\xef\xbb\xbf" + firsts, "Rozsa\n", "Anna\nZsuzsa\n"},
+        {"SignatureBeforeTheFlowers", "\xef\xbb\xbfRozsa\nViola\n", "Rozsa\nZsuzsa\n", "Rozsa\n", "Zsuzsa\n"},
+        {"SignatureBeforeBothAsNotepadSavesThem",
+         "\xef\xbb\xbf"
+         "Anna\r\nRozsa\r\n",
+         "\xef\xbb\xbf"
+         "Anna\r\nBela\r\n",
+         "Anna\n", "Bela\n"},
+        {"SignatureAloneIsAnEmptyFirstNameList", flowers, "\xef\xbb\xbf", "", ""},
+        {"SignatureAloneIsAnEmptyFlowerList", "\xef\xbb\xbf", firsts, "", firsts},
+        {"SignatureBeforeAnEmptyLine", "\xef\xbb\xbf\nRozsa\n", "\nAnna\n", "\n", "Anna\n"},
+        {"SignatureBeforeALastLineWithoutLineEnd", "\xef\xbb\xbfRozsa", "\xef\xbb\xbfRozsa", "Rozsa\n", ""},
+        {"SignatureBytesInsideAListBelongToTheEntry", "Zita\n\xef\xbb\xbfZita\n",
+         "Anna\nZita\n\xef\xbb\xbfZita\n", "Zita\n\xef\xbb\xbfZita\n", "Anna\n"},
+        {"TwoSignatureBytesBelongToTheFirstEntry",
+         "Anna\n\xef\xbb"
+         "Anna\n",
+         "\xef\xbb"
+         "Anna\n",
+         "\xef\xbb"
+         "Anna\n",
+         ""},
+        {"ByteFfAloneIsNoSignature", "\xff", "\xff\n", "\xff\n", ""},
+        {"ByteFeAloneIsNoSignature", "\xfe\n", "\xfe", "\xfe\n", ""},
         // Many lines: entries cross the boundaries of what is read at a time.
         {"ManyLinesAllShared", numbered(60000, 1), numbered(60000, 1), numbered(60000, 1), ""},
         {"ManyLinesEveryThirdShared", numbered(60000, 3), numbered(60000, 1), numbered(60000, 3),
@@ -764,12 +804,55 @@ std::string without_escapes(const std::string& screen)
     return shown;
 }
 
-// A run on the sample lists `flowers` and `firsts` that ended with `status`:
-// both results when it succeeded, none when it failed, and `err`.
-void expect_sample_run(const Workspace& ws, const Outcome& o, int status, const std::string& err)
+// What a program says before it ends in a console of its own, as after a
+// double-click in Explorer: once it has said everything else, it waits for
+// Enter, so that the window does not close before it has been read.
+const std::string pause_line = "A kilepeshez nyomja meg az Entert.\n";
+
+// What the program writes to standard output when its answers are typed:
+// a program that wine starts from a terminal is its console's only Windows
+// process, so on the Windows leg it asks for Enter before it ends.
+std::string typed_out()
+{
+    return nl(prompts) + (windows_leg() ? nl(pause_line) : "");
+}
+
+// Whether a started program is still running (it is not reaped).
+bool running(const Started& started)
+{
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(started.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
+// On the Windows leg: waits until the program asks for Enter, sees that it
+// does wait, after `reading` (the time a user takes to read), and presses
+// Enter. On POSIX nothing is asked, and the program ends by itself.
+void press_enter_when_asked(const Workspace& ws, Started& started,
+                            std::chrono::milliseconds reading = std::chrono::milliseconds(0))
+{
+    if (!windows_leg()) {
+        return;
+    }
+    const bool asked = eventually([&] {
+        drain(started.input, started.screen);
+        return ws.output_so_far() == typed_out();
+    });
+    EXPECT_TRUE(asked) << "no request for Enter; output so far: "
+                       << testing::PrintToString(ws.output_so_far());
+    std::this_thread::sleep_for(reading);
+    EXPECT_TRUE(running(started)) << "the program ended without waiting for Enter";
+    send(started.input, "\r");
+}
+
+// A run on the sample lists `flowers` and `firsts` that ended with `status`
+// and wrote `out`: both results when it succeeded, none when it failed, and
+// `err`.
+void expect_sample_run(const Workspace& ws, const Outcome& o, int status, const std::string& err,
+                       const std::string& out)
 {
     EXPECT_EQ(o.status, status);
-    EXPECT_EQ(o.out, nl(prompts));
+    EXPECT_EQ(o.out, out);
     EXPECT_BYTES(o.err, err);
     if (status == 0) {
         EXPECT_BYTES(ws.get("kozosnev.txt"), nl("Rozsa\n"));
@@ -811,32 +894,48 @@ TEST_P(Typed, OpensTheFileWhoseNameWasTyped)
     Started started = ws.start(options, Input::terminal);
     type_answer(ws, started, 1, c.typed_flowers);
     type_answer(ws, started, 2, c.typed_firsts);
+    press_enter_when_asked(ws, started);
     const Outcome o = ws.finish(std::move(started));
     const std::string& failed = c.status == 1 ? c.typed_firsts : c.typed_flowers;
     expect_sample_run(ws, o, c.status,
                       c.status == 0   ? ""
                       : windows_leg() ? c.windows_err
-                                      : "hibas:" + failed + "\n");
+                                      : "hibas:" + failed + "\n",
+                      typed_out());
 }
 
+// Under wine the console code page of the default locale is 437, which has
+// é (0x82) and á (0xA0) but neither ő nor ű; 852, the Hungarian one, has all
+// (ő 0x8B, ű 0xFB). A name typed at the console arrives whole either way; a
+// report written to a file shows it in the console's code page, and a letter
+// the code page lacks as '?'.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Typed,
-    testing::Values(TypedCase{"PlainNames", false, "viragok.txt", "nevek.txt", "viragok.txt", "nevek.txt", 0,
-                              ""},
-                    TypedCase{"AccentedFlowerFile", false, "vir\xc3\xa1gok.txt", "nevek.txt",
-                              "vir\xc3\xa1gok.txt", "nevek.txt", 0, ""},
-                    TypedCase{"AccentedFirstNameFile", false, "viragok.txt", "keresztnevek_\xc3\xa9.txt",
-                              "viragok.txt", "keresztnevek_\xc3\xa9.txt", 0, ""},
-                    TypedCase{"MissingAccentedFile", false, "viragok.txt", "nevek.txt", "viragok.txt",
-                              "nincs_\xc3\xa9.txt", 1, "hibas:nincs_\x82.txt\r\n"},
-                    TypedCase{"HungarianAccentedFiles", true, "vir\xc3\xa1gok.txt", "nevek_\xc5\x91.txt",
-                              "vir\xc3\xa1gok.txt", "nevek_\xc5\x91.txt", 0, ""},
-                    TypedCase{"HungarianMissingAccentedFile", true, "viragok.txt", "nevek.txt",
-                              "nincs_\xc5\x91.txt", "nevek.txt", 2, "hibas:nincs_\x8b.txt\r\n"}),
+    testing::Values(
+        TypedCase{"PlainNames", false, "viragok.txt", "nevek.txt", "viragok.txt", "nevek.txt", 0, ""},
+        TypedCase{"AccentedFlowerFile", false, "vir\xc3\xa1gok.txt", "nevek.txt", "vir\xc3\xa1gok.txt",
+                  "nevek.txt", 0, ""},
+        TypedCase{"AccentedFirstNameFile", false, "viragok.txt", "keresztnevek_\xc3\xa9.txt", "viragok.txt",
+                  "keresztnevek_\xc3\xa9.txt", 0, ""},
+        TypedCase{"MissingAccentedFile", false, "viragok.txt", "nevek.txt", "viragok.txt",
+                  "nincs_\xc3\xa9.txt", 1, "hibas:nincs_\x82.txt\r\n"},
+        TypedCase{"LettersTheConsoleCodePageLacks", false, "vir\xc3\xa1gok_\xc5\x91.txt",
+                  "nevek_\xc5\xb1.txt", "vir\xc3\xa1gok_\xc5\x91.txt", "nevek_\xc5\xb1.txt", 0, ""},
+        TypedCase{"MissingFileWithALetterTheCodePageLacks", false, "viragok.txt", "nevek.txt", "viragok.txt",
+                  "nincs_\xc5\x91\xc3\xa9.txt", 1, "hibas:nincs_?\x82.txt\r\n"},
+        TypedCase{"HungarianAccentedFiles", true, "vir\xc3\xa1gok.txt", "nevek_\xc5\x91.txt",
+                  "vir\xc3\xa1gok.txt", "nevek_\xc5\x91.txt", 0, ""},
+        TypedCase{"HungarianLongU", true, "vir\xc3\xa1gok_\xc5\xb1.txt", "nevek_\xc5\x91.txt",
+                  "vir\xc3\xa1gok_\xc5\xb1.txt", "nevek_\xc5\x91.txt", 0, ""},
+        TypedCase{"HungarianMissingAccentedFile", true, "viragok.txt", "nevek.txt", "nincs_\xc5\x91.txt",
+                  "nevek.txt", 2, "hibas:nincs_\x8b.txt\r\n"},
+        TypedCase{"HungarianMissingFileWithLongU", true, "viragok.txt", "nevek.txt", "viragok.txt",
+                  "nincs_\xc5\xb1.txt", 1, "hibas:nincs_\xfb.txt\r\n"}),
     case_name);
 
 // Where standard error is the console too, the report shows the letters that
-// were typed, not the console code page's bytes read as something else.
+// were typed, not the console code page's bytes read as something else, and
+// also those that the console code page lacks.
 TEST(Typed, ReportOnTheConsoleShowsTheTypedName)
 {
     Workspace ws;
@@ -846,12 +945,160 @@ TEST(Typed, ReportOnTheConsoleShowsTheTypedName)
     options.error_on_terminal = true;
     Started started = ws.start(options, Input::terminal);
     type_answer(ws, started, 1, "viragok.txt");
-    type_answer(ws, started, 2, "nincs_\xc3\xa9.txt");
+    type_answer(ws, started, 2, "nincs_\xc3\xa9\xc5\x91.txt");
+    press_enter_when_asked(ws, started);
     const Outcome o = ws.finish(std::move(started));
     EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, typed_out());
     const std::string shown = without_escapes(o.screen);
-    EXPECT_NE(shown.find("hibas:nincs_\xc3\xa9.txt\r"), std::string::npos) << testing::PrintToString(shown);
+    EXPECT_NE(shown.find("hibas:nincs_\xc3\xa9\xc5\x91.txt\r"), std::string::npos)
+        << testing::PrintToString(shown);
 }
+
+// The request for Enter is answered by an Enter pressed after it: the words
+// typed after the second name on its line do not count, and the status
+// arrives only once Enter has been pressed.
+TEST(Typed, WaitsForEnterAfterEverythingTypedBefore)
+{
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    Options options;
+    options.env = locale_env(false);
+    Started started = ws.start(options, Input::terminal);
+    type_answer(ws, started, 1, "viragok.txt");
+    // Longer than one read of the console takes at a time.
+    type_answer(ws, started, 2, "nevek.txt tobb szo " + std::string(5000, 'x'));
+    press_enter_when_asked(ws, started, std::chrono::milliseconds(1500));
+    const Outcome o = ws.finish(std::move(started));
+    expect_sample_run(ws, o, 0, "", typed_out());
+}
+
+// Lines typed ahead while the program works are not the Enter either: a
+// user who pressed Enter twice would see the window vanish. The list is long,
+// so that the run is still merging when they arrive.
+TEST(Typed, LinesTypedAheadAreNotTheEnter)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "only a Windows console of its own asks for Enter";
+    }
+    Workspace ws;
+    std::string many;
+    for (int i = 0; i < 1000000; ++i) {
+        many += "Nev" + std::to_string(1000000 + i) + "\n";
+    }
+    ws.put("viragok.txt", "");
+    ws.put("nevek.txt", many);
+    Options options;
+    options.env = locale_env(false);
+    Started started = ws.start(options, Input::terminal);
+    type_answer(ws, started, 1, "viragok.txt");
+    type_answer(ws, started, 2, "nevek.txt");
+    send(started.input, "elore\r\r");
+    press_enter_when_asked(ws, started, std::chrono::milliseconds(1500));
+    const Outcome o = ws.finish(std::move(started));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, typed_out());
+    EXPECT_BYTES(ws.get("kereszt.txt"), nl(many));
+}
+
+// Started from cmd, the console is cmd's and stays open after the program:
+// nothing is asked.
+TEST(Typed, NothingIsAskedInTheConsoleOfCmd)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "cmd is Windows";
+    }
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    Options options;
+    options.env = locale_env(false);
+    options.through_cmd = true;
+    Started started = ws.start(options, Input::terminal);
+    type_answer(ws, started, 1, "viragok.txt");
+    type_answer(ws, started, 2, "nevek.txt");
+    const Outcome o = ws.finish(std::move(started));
+    expect_sample_run(ws, o, 0, "", nl(prompts));
+}
+
+// The console's input ends (its window is closed) before the second answer:
+// that name stays empty and cannot be opened, and the wait for Enter, which
+// can never come, does not hold the program up.
+TEST(Typed, ConsoleInputEndsBeforeTheSecondAnswer)
+{
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    Options options;
+    options.env = locale_env(false);
+    options.ignore_hangup = true;
+    Started started = ws.start(options, Input::terminal);
+    type_answer(ws, started, 1, "viragok.txt");
+    EXPECT_TRUE(eventually([&] { return ws.output_so_far() == nl(prompts); })) << ws.output_so_far();
+    close(started.input);
+    started.input = -1;
+    started.terminal = false;
+    const Outcome o = ws.finish(std::move(started));
+    expect_sample_run(ws, o, 1, nl("hibas:\n"), typed_out());
+}
+
+// Whatever the run's status, the request for Enter comes after everything
+// else it printed, and the status stays as it was.
+struct PauseCase {
+    const char* name;
+    void (*setup)(const Workspace&);
+    std::string typed_firsts;
+    int status;
+    std::string err;
+};
+
+// Cases print as their names.
+void PrintTo(const PauseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Pause : public testing::TestWithParam<PauseCase> {};
+
+TEST_P(Pause, KeepsTheStatusOfTheRun)
+{
+    const PauseCase& c = GetParam();
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    ws.put("rendezetlen.txt", "Zsuzsa\nAnna\n");
+    c.setup(ws);
+    Options options;
+    options.env = locale_env(false);
+    Started started = ws.start(options, Input::terminal);
+    type_answer(ws, started, 1, "viragok.txt");
+    type_answer(ws, started, 2, c.typed_firsts);
+    if (windows_leg()) {
+        // Standard error is a file, written before the request comes.
+        EXPECT_TRUE(eventually([&] { return ws.output_so_far() == typed_out(); })) << ws.output_so_far();
+        EXPECT_EQ(ws.error_so_far(), nl(c.err));
+    }
+    press_enter_when_asked(ws, started);
+    const Outcome o = ws.finish(std::move(started));
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, typed_out());
+    EXPECT_EQ(o.err, nl(c.err));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Pause,
+    testing::Values(
+        PauseCase{"CompleteRun", [](const Workspace&) {}, "nevek.txt", 0, ""},
+        PauseCase{"MissingFirstNameFile", [](const Workspace&) {}, "nincs.txt", 1, "hibas:nincs.txt\n"},
+        PauseCase{"MissingFlowerFile", [](const Workspace& ws) { fs::remove(ws.file("viragok.txt")); },
+                  "nevek.txt", 2, "hibas:viragok.txt\n"},
+        PauseCase{"ResultCannotBeCreated",
+                  [](const Workspace& ws) { fs::create_directory(ws.file("kereszt.txt")); }, "nevek.txt", 3,
+                  "hibas:kereszt.txt\n"},
+        PauseCase{"UnsortedList", [](const Workspace&) {}, "rendezetlen.txt", 4,
+                  "rendezetlen:rendezetlen.txt\n"}),
+    case_name);
 
 struct RedirectedCase {
     const char* name;
@@ -884,7 +1131,7 @@ TEST_P(Redirected, OpensTheFileTheBytesName)
     ws.put(answers_name_the_files ? first_answer : c.first_file, firsts);
     const Outcome o = ws.run(c.answers, {{}, {}, locale_env(c.hungarian)});
     const std::string& failed = c.status == 1 ? first_answer : flower_answer;
-    expect_sample_run(ws, o, c.status, c.status == 0 ? "" : nl("hibas:" + failed + "\n"));
+    expect_sample_run(ws, o, c.status, c.status == 0 ? "" : nl("hibas:" + failed + "\n"), nl(prompts));
 }
 
 // A program whose standard error is a console has a console even when its
@@ -900,7 +1147,7 @@ TEST(Redirected, AnsiNameWhileTheProgramHasAConsole)
     options.env = locale_env(false);
     options.error_on_terminal = true;
     const Outcome o = ws.run(answers_in_ansi, options);
-    expect_sample_run(ws, o, 0, "");
+    expect_sample_run(ws, o, 0, "", nl(prompts));
     EXPECT_EQ(without_escapes(o.screen), "");
 }
 
@@ -944,6 +1191,11 @@ TEST_P(InputError, ReportsTheInputAndLeavesResultsAlone)
     ws.put("viragok.txt", flowers);
     ws.put("nevek.txt", firsts);
     fs::create_directory(ws.file("mappa"));
+    ws.put("utf16le.txt", std::string("\xff\xfe"
+                                      "A\0n\0n\0a\0\r\0\n\0",
+                                      14));
+    ws.put("utf16be.txt", std::string("\xfe\xff\0A\0n\0n\0a\0\r\0\n", 14));
+    ws.put("fffe.txt", "\xff\xfe");
     if (earlier_results) {
         ws.put("kozosnev.txt", "regi kozos\n");
         ws.put("kereszt.txt", "regi kereszt\n");
@@ -964,16 +1216,29 @@ TEST_P(InputError, ReportsTheInputAndLeavesResultsAlone)
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputError,
     testing::Combine(
-        testing::Values(InputErrorCase{"MissingFirstNameFile", "viragok.txt\nnincs.txt\n",
-                                       "hibas:nincs.txt\n", 1},
-                        InputErrorCase{"MissingFlowerFile", "nincs.txt\nnevek.txt\n", "hibas:nincs.txt\n", 2},
-                        InputErrorCase{"BothMissingReportsTheFirstNameFile", "nincs1.txt\nnincs2.txt\n",
-                                       "hibas:nincs2.txt\n", 1},
-                        InputErrorCase{"NoAnswerAtAll", "", "hibas:\n", 1},
-                        InputErrorCase{"OnlyBlanks", "  \n\t\n", "hibas:\n", 1},
-                        InputErrorCase{"InputEndsAfterTheFirstAnswer", "viragok.txt\n", "hibas:\n", 1},
-                        InputErrorCase{"FolderAsFirstNameFile", "viragok.txt\nmappa\n", "hibas:mappa\n", 1},
-                        InputErrorCase{"FolderAsFlowerFile", "mappa\nnevek.txt\n", "hibas:mappa\n", 2}),
+        testing::Values(
+            InputErrorCase{"MissingFirstNameFile", "viragok.txt\nnincs.txt\n", "hibas:nincs.txt\n", 1},
+            InputErrorCase{"MissingFlowerFile", "nincs.txt\nnevek.txt\n", "hibas:nincs.txt\n", 2},
+            InputErrorCase{"BothMissingReportsTheFirstNameFile", "nincs1.txt\nnincs2.txt\n",
+                           "hibas:nincs2.txt\n", 1},
+            InputErrorCase{"NoAnswerAtAll", "", "hibas:\n", 1},
+            InputErrorCase{"OnlyBlanks", "  \n\t\n", "hibas:\n", 1},
+            InputErrorCase{"InputEndsAfterTheFirstAnswer", "viragok.txt\n", "hibas:\n", 1},
+            InputErrorCase{"FolderAsFirstNameFile", "viragok.txt\nmappa\n", "hibas:mappa\n", 1},
+            InputErrorCase{"FolderAsFlowerFile", "mappa\nnevek.txt\n", "hibas:mappa\n", 2},
+            // UTF-16 (Notepad's "Unicode", Windows PowerShell's
+            // `>`) holds each letter in two bytes, which cannot
+            // be compared with a list of one byte a letter.
+            InputErrorCase{"FirstNamesInUtf16LittleEndian", "viragok.txt\nutf16le.txt\n",
+                           "hibas:utf16le.txt\n", 1},
+            InputErrorCase{"FirstNamesInUtf16BigEndian", "viragok.txt\nutf16be.txt\n", "hibas:utf16be.txt\n",
+                           1},
+            InputErrorCase{"FlowersInUtf16LittleEndian", "utf16le.txt\nnevek.txt\n", "hibas:utf16le.txt\n",
+                           2},
+            InputErrorCase{"FlowersInUtf16BigEndian", "utf16be.txt\nnevek.txt\n", "hibas:utf16be.txt\n", 2},
+            InputErrorCase{"Utf16SignatureAlone", "viragok.txt\nfffe.txt\n", "hibas:fffe.txt\n", 1},
+            InputErrorCase{"BothInUtf16ReportsTheFirstNames", "utf16be.txt\nutf16le.txt\n",
+                           "hibas:utf16le.txt\n", 1}),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<InputErrorCase, bool>>& p) {
         return std::string(std::get<0>(p.param).name) +
@@ -1406,6 +1671,74 @@ TEST(Streams, NamedPipesServeAsLists)
     EXPECT_BYTES(ws.get("kozosnev.txt"), "Rozsa\n");
     EXPECT_BYTES(ws.get("kereszt.txt"), "Anna\nZsuzsa\n");
 }
+
+// A list from a pipe whose first bytes come one at a time: whether it starts
+// with an encoding signature is told from as many bytes as that takes.
+struct SignatureCase {
+    const char* name;
+    std::string firsts; // written to the pipe one byte at a time at first
+    int status;
+    std::string err;
+    std::optional<std::string> kereszt; // nullopt: no result created
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const SignatureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SignatureInAPipe : public testing::TestWithParam<SignatureCase> {};
+
+TEST_P(SignatureInAPipe, IsToldByteByByte)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "named pipes are POSIX";
+    }
+    const SignatureCase& c = GetParam();
+    Workspace ws;
+    ASSERT_EQ(mkfifo(ws.file("cso").c_str(), 0600), 0);
+    ws.put("viragok.txt", "");
+    // A program that has stopped reading makes the writes fail, not the suite.
+    signal(SIGPIPE, SIG_IGN);
+    std::thread feed([&] {
+        const int fd = open(ws.file("cso").c_str(), O_WRONLY);
+        for (std::size_t i = 0; fd >= 0 && i < c.firsts.size(); ++i) {
+            // Each byte its own read: the program has taken one before the
+            // next is written.
+            std::this_thread::sleep_for(std::chrono::milliseconds(i < 4 ? 30 : 0));
+            if (write(fd, &c.firsts[i], 1) != 1) {
+                break;
+            }
+        }
+        close(fd);
+    });
+    const Outcome o = ws.run("viragok.txt\ncso\n");
+    feed.join();
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.err, c.err);
+    if (c.kereszt) {
+        EXPECT_BYTES(ws.get("kozosnev.txt"), "");
+        EXPECT_BYTES(ws.get("kereszt.txt"), *c.kereszt);
+    } else {
+        EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
+        EXPECT_FALSE(fs::exists(ws.file("kereszt.txt")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignatureInAPipe,
+                         testing::Values(SignatureCase{"Utf8",
+                                                       "\xef\xbb\xbf"
+                                                       "Anna\nRozsa\n",
+                                                       0, "", "Anna\nRozsa\n"},
+                                         SignatureCase{"Utf16",
+                                                       std::string("\xff\xfe"
+                                                                   "A\0\n\0",
+                                                                   6),
+                                                       1, "hibas:cso\n", std::nullopt},
+                                         SignatureCase{"TwoBytesOfTheSignature", "\xef\xbb\n", 0, "",
+                                                       "\xef\xbb\n"}),
+                         case_name);
 
 // A list that arrives line by line: each first name is in its result as
 // soon as the lines that decide it have come, before the program waits for

@@ -260,10 +260,24 @@ constexpr std::size_t olvasasi_darab = VIRAGNEV_OLVASASI_DARAB;
 constexpr std::size_t olvasasi_darab = std::size_t{1} << 17;
 #endif
 
+// The scan marks the line feeds of one word of the read-ahead at a time in a
+// number, bit i for byte i, and takes one set bit per line. A word has as
+// many bytes as a register has bits, so that taking a bit is one instruction:
+// 64 bytes on a 64-bit processor, 32 on a 32-bit one (the Windows build), where
+// 64 bits take two registers and a call to count their zeros. Test builds may
+// choose 32 bytes on a 64-bit processor too.
+#if defined(VIRAGNEV_SZO_BAJT) && VIRAGNEV_SZO_BAJT == 32
+using Bitek = std::uint32_t;
+#else
+using Bitek = std::size_t;
+#endif
+constexpr std::size_t szohossz = sizeof(Bitek) * 8;
+static_assert(szohossz == 32 || szohossz == 64, "a word of the scan is 32 or 64 bytes");
+
 // Zero bytes kept behind the data read: the scan marks line feeds a whole
-// 64-byte word at a time, and an entry's first eight bytes are loaded at
-// once, so both may look past the end of what was read and must find no
-// line feed there.
+// word at a time, and an entry's first eight bytes are loaded at once, so
+// both may look past the end of what was read and must find no line feed
+// there.
 constexpr std::size_t tartalek = 64;
 
 // One entry of a list: its bytes, viewed where they were read, and a number
@@ -282,7 +296,7 @@ struct Bejegyzes {
 // entries can have equal numbers and still differ.
 inline bool hosszu(std::uint64_t kulcs)
 {
-    return (kulcs & 0xff) == 8;
+    return static_cast<std::uint8_t>(kulcs) == 8;
 }
 
 // Byte order, each byte unsigned: the order the lists are sorted in. Equal
@@ -300,9 +314,20 @@ inline bool kisebb(const Bejegyzes& a, const Bejegyzes& b)
 // order: one above it, or the same when that entry is short (then the two
 // are equal). The order check of a run of duplicates then takes no other
 // branch than that of a run of distinct names.
+//
+// The length byte is at most 8, and 8 is the only length with bit 3 set, so
+// the one is added by setting bit 0 of 8: no carry, which a 32-bit processor
+// would have to take into the upper half, and only the lower half to look at.
 inline std::uint64_t rendben_utana(std::uint64_t kulcs)
 {
-    return kulcs + (hosszu(kulcs) ? 1 : 0);
+    return kulcs | (static_cast<std::uint32_t>(kulcs) >> 3 & 1);
+}
+
+// The number of the entry that `rendben_utana` made `rendben` from: the
+// length byte is 9 only where one was added to 8.
+inline std::uint64_t rendben_elott(std::uint64_t rendben)
+{
+    return rendben & ~std::uint64_t{static_cast<std::uint8_t>(rendben) == 9 ? 1U : 0U};
 }
 
 inline bool egyenlo(const Bejegyzes& a, const Bejegyzes& b)
@@ -320,12 +345,12 @@ struct Hely {
     char* veg = nullptr;
     // Where the next entry starts.
     const char* kov = nullptr;
-    // The end of the 64-byte word of the read-ahead that the scan is in,
-    // and the line feeds in that word that it has not passed yet. The scan
-    // never goes back: a long line is looked through once, however many
-    // reads it takes to arrive.
+    // The end of the word of the read-ahead that the scan is in, and the
+    // line feeds in that word that it has not passed yet. The scan never
+    // goes back: a long line is looked through once, however many reads it
+    // takes to arrive.
     const char* szovege = nullptr;
-    std::uint64_t bitek = 0;
+    Bitek bitek = 0;
     // Whether a CR may stand right before one of the line feeds still to
     // come in the data read.
     bool cr = true;
@@ -346,13 +371,23 @@ struct Lista {
     bool rendezetlen = false;
 };
 
-// The first eight bytes at `p` as a big-endian number.
+// The first eight bytes at `p` as a big-endian number. A 32-bit processor
+// gets them as two halves: GCC then keeps the number in two registers, where
+// it otherwise stores it to memory and loads it back for every line.
 inline std::uint64_t elso8(const char* p)
 {
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::uint64_t x = 0;
-    std::memcpy(&x, p, sizeof x);
-    return __builtin_bswap64(x);
+    if constexpr (sizeof(void*) == 4) {
+        std::uint32_t fent = 0;
+        std::uint32_t lent = 0;
+        std::memcpy(&fent, p, sizeof fent);
+        std::memcpy(&lent, p + 4, sizeof lent);
+        return std::uint64_t{__builtin_bswap32(fent)} << 32 | __builtin_bswap32(lent);
+    } else {
+        std::uint64_t x = 0;
+        std::memcpy(&x, p, sizeof x);
+        return __builtin_bswap64(x);
+    }
 #else
     std::uint64_t x = 0;
     for (int i = 0; i < 8; ++i) {
@@ -363,10 +398,14 @@ inline std::uint64_t elso8(const char* p)
 }
 
 // The number of trailing zero bits of `x`, which is not 0.
-inline std::size_t also_bit(std::uint64_t x)
+inline std::size_t also_bit(Bitek x)
 {
 #if defined(__GNUC__)
-    return static_cast<unsigned>(__builtin_ctzll(x));
+    if constexpr (sizeof x == sizeof(unsigned)) {
+        return static_cast<unsigned>(__builtin_ctz(x));
+    } else {
+        return static_cast<unsigned>(__builtin_ctzll(x));
+    }
 #else
     std::size_t n = 0;
     for (; (x & 1) == 0; x >>= 1) {
@@ -376,25 +415,25 @@ inline std::size_t also_bit(std::uint64_t x)
 #endif
 }
 
-// The line feeds of the 64 bytes at `p`, bit i for byte i. Marking a whole
-// word of lines at once, and then taking one set bit per line, keeps the
-// search for a line's end from waiting on the search for the one before.
-inline std::uint64_t sorvegek64(const char* p)
+// The line feeds of the word at `p`, bit i for byte i. Marking a whole word
+// of lines at once, and then taking one set bit per line, keeps the search
+// for a line's end from waiting on the search for the one before.
+inline Bitek sorvegek(const char* p)
 {
-    std::uint64_t bitek = 0;
+    Bitek bitek = 0;
 #ifdef VIRAGNEV_SSE2
     const __m128i lf = _mm_set1_epi8('\n');
-    for (std::ptrdiff_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < szohossz / 16; ++i) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
         const auto talalt = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)));
-        bitek |= std::uint64_t{talalt} << (16 * i);
+        bitek |= Bitek{talalt} << (16 * i);
     }
 #else
     constexpr std::uint64_t egyesek = 0x0101010101010101;
     constexpr std::uint64_t also7 = 0x7f7f7f7f7f7f7f7f;
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < szohossz / 8; ++i) {
         std::uint64_t x = 0; // byte j of the eight in bits 8j to 8j + 7
-        for (int j = 7; j >= 0; --j) {
+        for (std::size_t j = 8; j-- > 0;) {
             x = x << 8 | static_cast<unsigned char>(p[8 * i + j]);
         }
         x ^= egyesek * '\n';
@@ -402,7 +441,7 @@ inline std::uint64_t sorvegek64(const char* p)
         // feed; no carry crosses from one byte into the next.
         const std::uint64_t nulla = ~(((x & also7) + also7) | x | also7);
         // Gathers the eight top bits into the top byte, byte j to bit j.
-        bitek |= (((nulla >> 7) * 0x0102040810204080) >> 56) << (8 * i);
+        bitek |= static_cast<Bitek>(((nulla >> 7) * 0x0102040810204080) >> 56) << (8 * i);
     }
 #endif
     return bitek;
@@ -507,7 +546,8 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
     // When the read went on inside the word the scan is in, the scan gets
     // that word's new line feeds too.
     if (h.szovege > h.veg) {
-        h.bitek |= sorvegek64(h.szovege - 64) & (~std::uint64_t{0} << ((h.veg - h.tar) % 64));
+        h.bitek |= sorvegek(h.szovege - szohossz) &
+                   (~Bitek{0} << (static_cast<std::size_t>(h.veg - h.tar) % szohossz));
     }
     // Lines are only read on when none of them ends in the data there: the
     // next line feed is in what came, and the CR before it, if any, is in
@@ -585,7 +625,7 @@ void megnyit(Lista& f, const std::string& fnev, const std::filesystem::path& ut,
 // the line feed. The line end is not part of the entry: on POSIX a CR right
 // before the line feed belongs to it, as Windows text mode reads it, and
 // where the data holds no CR at all (`cr` false) no byte needs a look.
-inline Bejegyzes sor(const char* szo, std::uint64_t& bitek, const char*& kov, bool cr)
+inline Bejegyzes sor(const char* szo, Bitek& bitek, const char*& kov, bool cr)
 {
     const char* const lf = szo + also_bit(bitek);
     bitek &= bitek - 1;
@@ -608,8 +648,8 @@ inline bool kovetkezo_szo(Hely& h)
         if (h.szovege >= h.veg) {
             return false;
         }
-        h.bitek = sorvegek64(h.szovege);
-        h.szovege += 64;
+        h.bitek = sorvegek(h.szovege);
+        h.szovege += szohossz;
     }
     return true;
 }
@@ -620,7 +660,7 @@ inline bool kovetkezo(Hely& h, Bejegyzes& uj)
     if (!kovetkezo_szo(h)) {
         return false;
     }
-    uj = sor(h.szovege - 64, h.bitek, h.kov, h.cr);
+    uj = sor(h.szovege - szohossz, h.bitek, h.kov, h.cr);
     return true;
 }
 
@@ -671,21 +711,25 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     const std::uint64_t fk = felso != nullptr ? felso->kulcs : ~std::uint64_t{0};
     for (;;) {
         Hely h = f.h;
-        Bejegyzes elozo = df;
-        // Kept beside `elozo` rather than worked out from it in the check:
-        // measured, the check then runs markedly slower.
-        std::uint64_t rendben = rendben_utana(elozo.kulcs);
+        // The entry before: its bytes, and instead of its number the least
+        // number that surely follows it, which the order check needs on
+        // every line; the number itself, needed only where the check is in
+        // doubt, is worked out from that. One number less to keep in
+        // registers, of which a 32-bit processor has few: measured, a
+        // fifth less time there.
+        std::string_view elozo = df.d;
+        std::uint64_t rendben = rendben_utana(df.kulcs);
         bool rendezetlen = false;
         bool lent = true;
         while (lent && kovetkezo_szo(h)) {
             // The lines that end in this word.
-            const char* const szo = h.szovege - 64;
+            const char* const szo = h.szovege - szohossz;
             do {
                 const Bejegyzes uj = sor(szo, h.bitek, h.kov, h.cr);
-                if (uj.kulcs < rendben && kisebb(uj, elozo)) {
+                if (uj.kulcs < rendben && kisebb(uj, {elozo, rendben_elott(rendben)})) {
                     rendezetlen = true;
                 }
-                elozo = uj;
+                elozo = uj.d;
                 rendben = rendben_utana(uj.kulcs);
                 if (uj.kulcs >= fk && felso != nullptr && !kisebb(uj, *felso)) {
                     lent = false;
@@ -694,7 +738,7 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
             } while (h.bitek != 0);
         }
         f.h = h;
-        df = elozo;
+        df = {elozo, rendben_elott(rendben)};
         f.rendezetlen = f.rendezetlen || rendezetlen;
         if (!lent) {
             return;

@@ -463,6 +463,13 @@ std::vector<MergeCase> merge_cases()
         {"ShortEntryIsNotItsNulExtension", std::string("Ab\0\n", 4), "Ab\n", "", "Ab\n"},
         {"EighthByteDecides", "Rozsaszb\n", "Rozsasza\nRozsaszb\nRozsaszc\n", "Rozsaszb\n",
          "Rozsasza\nRozsaszc\n"},
+        // A long flower name that the reader comes to while it passes over
+        // the flower names before it, alone and repeated: it matches, and
+        // its repetition is no disorder.
+        {"LongFlowerReachedWhilePassingOver", "Akac\nBodza\nRozsaszirom\n", "Rozsaszirom\n", "Rozsaszirom\n",
+         ""},
+        {"LongFlowerRepeatedWhilePassingOver", "Akac\nRozsaszirom\nRozsaszirom\nViola\n", "Zsuzsa\n", "",
+         "Zsuzsa\n"},
         // Windows text mode reads CR LF as one line end; so does the POSIX build.
         {"CrLfLineEnds", "Ibolya\r\nRozsa\r\nViola\r\n", "Anna\nRozsa\nZsuzsa\n", "Rozsa\n",
          "Anna\nZsuzsa\n"},

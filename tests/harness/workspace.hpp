@@ -1,0 +1,397 @@
+// The harness of the end-to-end tests: every case runs the built program in
+// a fresh folder with its answers on standard input, then checks the two
+// result files, standard output, standard error and the exit status byte for
+// byte.
+//
+// VIRAGNEV names the program to test (default: the one built beside these
+// tests), VIRAGNEV_RUNNER a command to start it with (for instance "wine"),
+// and VIRAGNEV_PLATFORM=windows switches the expectations to Windows text
+// mode: CR LF line ends in everything the program writes.
+
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace viragnev_test {
+
+namespace fs = std::filesystem;
+
+inline std::string env_or(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+}
+
+inline bool windows_leg()
+{
+    return env_or("VIRAGNEV_PLATFORM", "") == "windows";
+}
+
+// Text as the program writes it on the platform under test.
+inline std::string nl(const std::string& lf_text)
+{
+    if (!windows_leg()) {
+        return lf_text;
+    }
+    std::string out;
+    for (const char c : lf_text) {
+        if (c == '\n') {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+inline const std::string prompts = "Kerem a viragneveket tart fajlt:\nKerem a kerneveket tart fajlt:\n";
+
+inline void write_file(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(f.good()) << path;
+}
+
+inline std::optional<std::string> read_file(const fs::path& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f.is_open() || fs::is_directory(path)) {
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Compares file contents without flooding the log: long texts are reported
+// by their sizes and the first byte where they part.
+inline testing::AssertionResult same_bytes(const char* actual_expr, const char* expected_expr,
+                                           const std::optional<std::string>& actual,
+                                           const std::string& expected)
+{
+    if (actual && *actual == expected) {
+        return testing::AssertionSuccess();
+    }
+    auto failure = testing::AssertionFailure();
+    failure << actual_expr << " differs from " << expected_expr << ": ";
+    if (!actual) {
+        return failure << "no such file";
+    }
+    if (actual->size() < 400 && expected.size() < 400) {
+        return failure << "\n  actual:   " << testing::PrintToString(*actual)
+                       << "\n  expected: " << testing::PrintToString(expected);
+    }
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(actual->begin(),
+                      actual->begin() +
+                          static_cast<std::ptrdiff_t>(std::min(actual->size(), expected.size())),
+                      expected.begin())
+            .first -
+        actual->begin());
+    return failure << actual->size() << " bytes against " << expected.size() << ", first difference at byte "
+                   << at << ": " << testing::PrintToString(actual->substr(at, 40)) << " against "
+                   << testing::PrintToString(expected.substr(at, 40));
+}
+
+#define EXPECT_BYTES(actual, expected) EXPECT_PRED_FORMAT2(same_bytes, actual, expected)
+#define ASSERT_BYTES(actual, expected) ASSERT_PRED_FORMAT2(same_bytes, actual, expected)
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;
+    std::string screen; // what reached the terminal, when there was one
+};
+
+struct Options {
+    std::vector<std::string> args;                        // command-line arguments
+    std::vector<std::pair<int, fs::path>> open_fds;       // descriptors opened for reading
+    std::vector<std::pair<std::string, std::string>> env; // added to the environment
+    bool other_user = false;        // run as user and group 65534 (for a suite that runs as root)
+    bool error_on_terminal = false; // standard error on a pseudo-terminal (that of Input::terminal)
+    bool through_cmd = false;       // on the Windows leg, started by cmd /c, which shares its console
+    bool ignore_hangup = false;     // the program lives on when its terminal is closed
+};
+
+// Where the program's standard input comes from: the file of run(), a pipe
+// that the case writes to, or a pseudo-terminal that the case types at.
+enum class Input { file, pipe, terminal };
+
+inline constexpr uid_t other_uid = 65534;
+inline constexpr gid_t other_gid = 65534;
+
+// Whether the program can be started by user 65534 from where it was built.
+inline bool other_user_can_run(const fs::path& program)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(other_gid) == 0 && setuid(other_uid) == 0;
+        _exit(dropped && access(program.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
+}
+
+inline fs::path program_path()
+{
+    return fs::absolute(env_or("VIRAGNEV", VIRAGNEV_PATH));
+}
+
+// A started program: its process, and the end of its standard input that
+// the case writes to when that is a pipe or a terminal (otherwise -1).
+struct Started {
+    pid_t pid = -1;
+    int input = -1;
+    bool terminal = false;
+    std::string screen; // what reached the terminal so far
+};
+
+// Reads what the terminal's other end holds now, without waiting.
+inline void drain(int master, std::string& screen)
+{
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
+        screen.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// A fresh folder per case, with a private side folder for the captured
+// streams so that they never show up among the program's files.
+class Workspace {
+public:
+    Workspace()
+    {
+        std::string pattern = (fs::temp_directory_path() / "viragnev-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        root_ = pattern;
+        fs::create_directory(dir());
+        fs::create_directory(root_ / "io");
+    }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    ~Workspace()
+    {
+        std::error_code ignored;
+        fs::permissions(dir(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root_, ignored);
+    }
+
+    fs::path dir() const { return root_ / "work"; }
+    fs::path file(const std::string& name) const { return dir() / name; }
+    void put(const std::string& name, const std::string& bytes) const { write_file(file(name), bytes); }
+    std::optional<std::string> get(const std::string& name) const { return read_file(file(name)); }
+    std::string output_so_far() const { return read_file(root_ / "io" / "stdout").value_or(""); }
+    std::string error_so_far() const { return read_file(root_ / "io" / "stderr").value_or(""); }
+
+    // Lets another user into the workspace: it may read and change the
+    // files, but not add or remove names in dir().
+    void lock_folder_for_others() const
+    {
+        fs::permissions(root_, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+        for (const auto& entry : fs::directory_iterator(dir())) {
+            fs::permissions(entry.path(), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                              ~fs::perms::others_exec);
+        }
+        fs::permissions(dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+
+    // Runs the program in dir() with `input` on standard input. Output and
+    // error go to files, not pipes: helpers that a runner such as wine
+    // leaves behind would keep a pipe open long after the program ended.
+    Outcome run(const std::string& input, const Options& options = {}) const
+    {
+        write_file(root_ / "io" / "stdin", input);
+        return finish(start(options, Input::file));
+    }
+
+    // Starts the program in dir(), with standard input as `how` says.
+    Started start(const Options& options, Input how) const
+    {
+        const fs::path in = root_ / "io" / "stdin";
+        const fs::path out = root_ / "io" / "stdout";
+        const fs::path err = root_ / "io" / "stderr";
+        const bool piped = how == Input::pipe;
+        int pipe_ends[2] = {-1, -1};
+        if (piped && pipe(pipe_ends) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        int master = -1;
+        std::string terminal;
+        if (how == Input::terminal || options.error_on_terminal) {
+            master = posix_openpt(O_RDWR | O_NOCTTY);
+            if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname(master) == nullptr) {
+                throw std::runtime_error("no pseudo-terminal");
+            }
+            terminal = ptsname(master);
+        }
+
+        std::vector<std::string> argv;
+        std::istringstream runner(env_or("VIRAGNEV_RUNNER", ""));
+        for (std::string word; runner >> word;) {
+            argv.push_back(word);
+        }
+        if (options.through_cmd && windows_leg()) {
+            // cmd takes a Windows path: wine's drive Z: is the root folder.
+            std::string path = "Z:" + program_path().string();
+            std::replace(path.begin(), path.end(), '/', '\\');
+            argv.insert(argv.end(), {"cmd", "/c", path});
+        } else {
+            argv.push_back(program_path().string());
+        }
+        argv.insert(argv.end(), options.args.begin(), options.args.end());
+        std::vector<char*> cargv;
+        cargv.reserve(argv.size() + 1);
+        for (std::string& a : argv) {
+            cargv.push_back(a.data());
+        }
+        cargv.push_back(nullptr);
+
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir().c_str()) != 0) {
+                _exit(125);
+            }
+            // On a terminal the program leads a session of its own, whose
+            // controlling terminal it is, as when started from a shell.
+            if (master >= 0) {
+                close(master);
+                setsid();
+            }
+            const int fd_terminal = master >= 0 ? open(terminal.c_str(), O_RDWR) : -1;
+            const int fd_in = how == Input::terminal ? fd_terminal
+                              : piped                ? pipe_ends[0]
+                                                     : open(in.c_str(), O_RDONLY);
+            const int fd_out = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int fd_err = options.error_on_terminal
+                                   ? fd_terminal
+                                   : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd_in < 0 || fd_out < 0 || fd_err < 0 || dup2(fd_in, 0) < 0 || dup2(fd_out, 1) < 0 ||
+                dup2(fd_err, 2) < 0) {
+                _exit(125);
+            }
+            if (piped) {
+                close(pipe_ends[1]);
+            }
+            if (options.ignore_hangup) {
+                signal(SIGHUP, SIG_IGN);
+            }
+            for (const auto& [name, value] : options.env) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+            for (const auto& [fd, path] : options.open_fds) {
+                const int opened = open(path.c_str(), O_RDONLY);
+                if (opened < 0 || dup2(opened, fd) < 0) {
+                    _exit(125);
+                }
+            }
+            if (options.other_user &&
+                (setgroups(0, nullptr) != 0 || setgid(other_gid) != 0 || setuid(other_uid) != 0)) {
+                _exit(125);
+            }
+            execvp(cargv[0], cargv.data());
+            _exit(126);
+        }
+        if (piped) {
+            close(pipe_ends[0]);
+            return {pid, pipe_ends[1], false, {}};
+        }
+        if (master >= 0) {
+            fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+            return {pid, master, true, {}};
+        }
+        return {pid, -1, false, {}};
+    }
+
+    // Closes the program's piped input, waits for it to end and collects
+    // what it wrote.
+    Outcome finish(Started started) const
+    {
+        Outcome outcome;
+        outcome.screen = std::move(started.screen);
+        if (started.input >= 0 && !started.terminal) {
+            close(started.input);
+        }
+        int wstatus = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (waitpid(started.pid, &wstatus, WNOHANG) == 0) {
+            if (started.terminal) {
+                drain(started.input, outcome.screen);
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(started.pid, SIGKILL);
+                waitpid(started.pid, &wstatus, 0);
+                ADD_FAILURE() << "the program did not end within two minutes";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (started.terminal) {
+            drain(started.input, outcome.screen);
+            close(started.input);
+        }
+        outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        outcome.out = read_file(root_ / "io" / "stdout").value_or("");
+        outcome.err = read_file(root_ / "io" / "stderr").value_or("");
+        return outcome;
+    }
+
+private:
+    fs::path root_;
+};
+
+// Waits until `holds()` is true, for at most a minute (the first start of
+// a runner such as wine takes seconds). Returns whether it came true.
+template <typename Condition> bool eventually(Condition holds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+inline const std::string flowers = "Ibolya\nRozsa\nViola\n";
+inline const std::string firsts = "Anna\nRozsa\nZsuzsa\n";
+inline const std::string answers = "viragok.txt\nnevek.txt\n";
+
+// Names each case of a table after its `name`.
+inline const auto case_name = [](const auto& info) { return std::string(info.param.name); };
+
+// Writes `text` to the program's piped input; a program that has ended
+// makes that fail, not the suite.
+inline void send(int fd, const std::string& text)
+{
+    signal(SIGPIPE, SIG_IGN);
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
+
+} // namespace viragnev_test

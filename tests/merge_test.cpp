@@ -1,0 +1,149 @@
+// The merge: what lands in which result.
+
+#include "harness/lists.hpp"
+#include "harness/workspace.hpp"
+#include "merge_table.hpp"
+
+namespace viragnev_test {
+namespace {
+
+std::vector<MergeCase> merge_cases()
+{
+    std::vector<MergeCase> cases = {
+        {"OverviewExample", flowers, firsts, "Rozsa\n", "Anna\nZsuzsa\n"},
+        {"EmptyFirstNameList", flowers, "", "", ""},
+        {"BothListsEmpty", "", "", "", ""},
+        {"EmptyFlowerList", "", firsts, "", firsts},
+        {"IdenticalLists", firsts, firsts, firsts, ""},
+        {"FlowerNamesAloneAppearNowhere", "Akac\nBodza\nRozsa\nTulipan\n", "Rozsa\n", "Rozsa\n", ""},
+        {"FinalLineEndAddsNoEntry", "Rozsa\n", "Anna\n", "", "Anna\n"},
+        {"LastLineWithoutLineEndMatches", "Ibolya\nRozsa", "Rozsa\n", "Rozsa\n", ""},
+        {"LastFirstNameWithoutLineEnd", "Rozsa\n", "Anna\nRozsa", "Rozsa\n", "Anna\n"},
+        {"FirstNameTwiceFlowerOnce", "Rozsa\n", "Rozsa\nRozsa\n", "Rozsa\n", "Rozsa\n"},
+        {"ThriceAgainstOnce", "Rozsa\n", "Rozsa\nRozsa\nRozsa\n", "Rozsa\n", "Rozsa\nRozsa\n"},
+        {"TwiceInBothLists", "Rozsa\nRozsa\n", "Rozsa\nRozsa\n", "Rozsa\nRozsa\n", ""},
+        {"CaseAndTrailingBlankDoNotMatch", "Rozsa\n", "Rozsa \nrozsa\n", "", "Rozsa \nrozsa\n"},
+        {"LeadingBlankIsPartOfTheEntry", " Rozsa\n", "Rozsa\n", "", "Rozsa\n"},
+        {"EmptyLinesInBothLists", "\nRozsa\n", "\nAnna\n", "\n", "Anna\n"},
+        {"EmptyLineOnlyInFirstNames", "Anna\n", "\nAnna\n", "Anna\n", "\n"},
+        {"FirstNamesAfterLastFlower", "Anna\n", "Anna\nBela\nCili\n", "Anna\n", "Bela\nCili\n"},
+        // Signed comparison would put the accented name before "Zeta".
+        {"BytesAbove127CompareUnsigned", "Zeta\n\xc1gnes\n", "Zeta\n\xc1gnes\n\xdcrs\n", "Zeta\n\xc1gnes\n",
+         "\xdcrs\n"},
+        // Found by the accented first name, which sorts after "Zeta".
+        {"AccentedFirstNameAfterZeta", "\xc1gnes\n", "Zeta\n\xc1gnes\n", "\xc1gnes\n", "Zeta\n"},
+        {"NulIsAnOrdinaryByte", std::string("a\0b\n", 4), std::string("a\na\0b\n", 6),
+         std::string("a\0b\n", 4), "a\n"},
+        {"PrefixSortsFirst", "Anna\n", "Ann\nAnna\nAnnabella\n", "Anna\n", "Ann\nAnnabella\n"},
+        // Entries that agree in their first seven bytes: their length, and
+        // then the eighth byte on, tell them apart.
+        {"SevenBytesAreNotTheirEightByteExtension", "Rozsasza\n", "Rozsasz\n", "", "Rozsasz\n"},
+        {"ShortEntryIsNotItsNulExtension", std::string("Ab\0\n", 4), "Ab\n", "", "Ab\n"},
+        {"EighthByteDecides", "Rozsaszb\n", "Rozsasza\nRozsaszb\nRozsaszc\n", "Rozsaszb\n",
+         "Rozsasza\nRozsaszc\n"},
+        // A long flower name that the reader comes to while it passes over
+        // the flower names before it, alone and repeated: it matches, and
+        // its repetition is no disorder.
+        {"LongFlowerReachedWhilePassingOver", "Akac\nBodza\nRozsaszirom\n", "Rozsaszirom\n", "Rozsaszirom\n",
+         ""},
+        {"LongFlowerRepeatedWhilePassingOver", "Akac\nRozsaszirom\nRozsaszirom\nViola\n", "Zsuzsa\n", "",
+         "Zsuzsa\n"},
+        // Windows text mode reads CR LF as one line end; so does the POSIX build.
+        {"CrLfLineEnds", "Ibolya\r\nRozsa\r\nViola\r\n", "Anna\nRozsa\nZsuzsa\n", "Rozsa\n",
+         "Anna\nZsuzsa\n"},
+        {"CrLfFirstNames", "Rozsa\n", "Anna\r\nRozsa\r\n", "Rozsa\n", "Anna\n"},
+        {"CarriageReturnInsideIsKept", "Ro\rzsa\n", "Ro\rzsa\r\nRozsa\n", "Ro\rzsa\n", "Rozsa\n"},
+        // Only the one CR right before the LF is part of the line end.
+        {"OnlyOneCarriageReturnIsDropped", "Rozsa\r\n", "Rozsa\r\r\n", "", "Rozsa\r\n"},
+        {"CarriageReturnAtEndOfFileIsKept", "Rozsa\r\n", "Rozsa\r", "", "Rozsa\r\n"},
+        // Notepad and Excel begin a list saved as UTF-8 with its signature,
+        // EF BB BF: no part of the first entry, which then matches, and no
+        // disorder either. Anywhere else the three bytes are an entry's own.
+        {"SignatureBeforeTheFirstNames", flowers, "\xef\xbb\xbf" + firsts, "Rozsa\n", "Anna\nZsuzsa\n"},
+        {"SignatureBeforeTheFlowers", "\xef\xbb\xbfRozsa\nViola\n", "Rozsa\nZsuzsa\n", "Rozsa\n", "Zsuzsa\n"},
+        {"SignatureBeforeBothAsNotepadSavesThem",
+         "\xef\xbb\xbf"
+         "Anna\r\nRozsa\r\n",
+         "\xef\xbb\xbf"
+         "Anna\r\nBela\r\n",
+         "Anna\n", "Bela\n"},
+        {"SignatureAloneIsAnEmptyFirstNameList", flowers, "\xef\xbb\xbf", "", ""},
+        {"SignatureAloneIsAnEmptyFlowerList", "\xef\xbb\xbf", firsts, "", firsts},
+        {"SignatureBeforeAnEmptyLine", "\xef\xbb\xbf\nRozsa\n", "\nAnna\n", "\n", "Anna\n"},
+        {"SignatureBeforeALastLineWithoutLineEnd", "\xef\xbb\xbfRozsa", "\xef\xbb\xbfRozsa", "Rozsa\n", ""},
+        {"SignatureBytesInsideAListBelongToTheEntry", "Zita\n\xef\xbb\xbfZita\n",
+         "Anna\nZita\n\xef\xbb\xbfZita\n", "Zita\n\xef\xbb\xbfZita\n", "Anna\n"},
+        {"TwoSignatureBytesBelongToTheFirstEntry",
+         "Anna\n\xef\xbb"
+         "Anna\n",
+         "\xef\xbb"
+         "Anna\n",
+         "\xef\xbb"
+         "Anna\n",
+         ""},
+        {"ByteFfAloneIsNoSignature", "\xff", "\xff\n", "\xff\n", ""},
+        {"ByteFeAloneIsNoSignature", "\xfe\n", "\xfe", "\xfe\n", ""},
+        // Many lines: entries cross the boundaries of what is read at a time.
+        {"ManyLinesAllShared", numbered(60000, 1), numbered(60000, 1), numbered(60000, 1), ""},
+        {"ManyLinesEveryThirdShared", numbered(60000, 3), numbered(60000, 1), numbered(60000, 3),
+         numbered_rest(60000, 3)},
+    };
+    // A single entry much longer than what is read at a time, between short ones.
+    const std::string long_entry = "Hosszu" + std::string(700000, 'n');
+    cases.push_back({"LongEntryBetweenShortOnes", "Anna\n" + long_entry + "\nZita\n",
+                     "Anna\n" + long_entry + "\nZita\nZoe", "Anna\n" + long_entry + "\nZita\n", "Zoe\n"});
+    return cases;
+}
+
+TEST_P(Merge, SortsEveryFirstNameIntoOneResult)
+{
+    const MergeCase& c = GetParam();
+    Workspace ws;
+    ws.put("viragok.txt", c.flowers);
+    ws.put("nevek.txt", c.firsts);
+    const Outcome o = ws.run(answers);
+    EXPECT_EQ(o.status, c.err.empty() ? 0 : 4);
+    EXPECT_EQ(o.out, nl(prompts));
+    EXPECT_EQ(o.err, nl(c.err));
+    EXPECT_BYTES(ws.get("kozosnev.txt"), nl(c.kozos));
+    EXPECT_BYTES(ws.get("kereszt.txt"), nl(c.kereszt));
+    // The inputs are only read.
+    EXPECT_BYTES(ws.get("viragok.txt"), c.flowers);
+    EXPECT_BYTES(ws.get("nevek.txt"), c.firsts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Merge, testing::ValuesIn(merge_cases()), case_name);
+
+TEST(Merge, ReplacesEarlierResults)
+{
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    ws.put("kozosnev.txt", "regi\nregi\nregi\nregi\nregi\nregi\n");
+    ws.put("kereszt.txt", "regi\nregi\nregi\nregi\nregi\nregi\n");
+    const Outcome o = ws.run(answers);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_BYTES(ws.get("kozosnev.txt"), nl("Rozsa\n"));
+    EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
+}
+
+// Both sides hold one entry of tens of MiB without a line end; it is matched
+// and written whole.
+TEST(Merge, HugeEntryOnBothSidesIsMatchedWhole)
+{
+    Workspace ws;
+    std::string huge(24u << 20, 'h');
+    for (std::size_t i = 0; i < huge.size(); i += 4099) {
+        huge[i] = static_cast<char>('a' + i % 26);
+    }
+    ws.put("viragok.txt", "A\n" + huge);
+    ws.put("nevek.txt", huge);
+    const Outcome o = ws.run(answers);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), nl(huge + "\n"));
+    EXPECT_BYTES(ws.get("kereszt.txt"), "");
+}
+
+} // namespace
+} // namespace viragnev_test

@@ -1,0 +1,96 @@
+// The order check: a list out of byte order is merged as it stands, and is
+// then reported, with status 4.
+
+#include "harness/lists.hpp"
+#include "harness/workspace.hpp"
+#include "merge_table.hpp"
+
+namespace viragnev_test {
+namespace {
+
+// A byte-sorted list of at least `size` bytes whose lines sort below "Z",
+// then `tail`, which starts `tail_at` bytes before byte `at`.
+std::string with_tail_at(std::size_t size, std::size_t at, std::ptrdiff_t tail_at, const std::string& tail)
+{
+    std::string list;
+    for (int i = 0; list.size() < size; ++i) {
+        list += numbered_line(i);
+    }
+    // One filler line, sorting after the others and before the tail, places
+    // the tail where it is wanted.
+    const auto start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) - tail_at);
+    const std::size_t filler = start - list.size() - 2;
+    return list + "Y" + std::string(filler, 'y') + "\n" + tail;
+}
+
+std::vector<MergeCase> order_cases()
+{
+    std::vector<MergeCase> cases = {
+        {"FirstNamesOutOfOrder", flowers, "Rozsa\nAnna\n", "Rozsa\n", "Anna\n", "rendezetlen:nevek.txt\n"},
+        // The flower list's disorder makes the merge miss Rozsa.
+        {"FlowersOutOfOrder", "Viola\nRozsa\n", "Rozsa\n", "", "Rozsa\n", "rendezetlen:viragok.txt\n"},
+        {"BothOutOfOrderFirstNamesReportedFirst", "Viola\nRozsa\n", "Rozsa\nAnna\n", "", "Rozsa\nAnna\n",
+         "rendezetlen:nevek.txt\nrendezetlen:viragok.txt\n"},
+        // The flower list is read to its end although no first name needs it.
+        {"FlowerDisorderAfterTheLastFirstName", "Anna\nZita\nBela\n", "Anna\n", "Anna\n", "",
+         "rendezetlen:viragok.txt\n"},
+        {"FirstNameDisorderAfterTheLastFlower", "Anna\n", "Anna\nZita\nBela\n", "Anna\n", "Zita\nBela\n",
+         "rendezetlen:nevek.txt\n"},
+        {"EqualEntriesAreInOrder", "Rozsa\nRozsa\n", "Rozsa\nRozsa\nRozsa\n", "Rozsa\nRozsa\n", "Rozsa\n",
+         ""},
+        {"EmptyLinesFirstAreInOrder", "\n\nRozsa\n", "\nRozsa\n", "\nRozsa\n", "", ""},
+        {"EmptyLineAfterAnEntryIsOutOfOrder", "Rozsa\n\n", "Rozsa\n", "Rozsa\n", "",
+         "rendezetlen:viragok.txt\n"},
+        // "Rozsa\r" would sort above "Rozsa\x01"; the CR is part of the line end.
+        {"CrLfIsComparedWithoutTheCr", "Rozsa\r\nRozsa\x01\n", "Rozsa\n", "Rozsa\n", "", ""},
+        {"HighBytesSortAboveAscii", "Zeta\n\xc1gnes\n", "\xc1gnes\nZeta\n", "\xc1gnes\n", "Zeta\n",
+         "rendezetlen:nevek.txt\n"},
+        {"LongerEntryBeforeItsPrefix", "", "Annabella\nAnna\n", "", "Annabella\nAnna\n",
+         "rendezetlen:nevek.txt\n"},
+        {"DisorderInTheEighthByte", "", "Rozsaszb\nRozsasza\n", "", "Rozsaszb\nRozsasza\n",
+         "rendezetlen:nevek.txt\n"},
+        {"EightBytesBeforeTheirSevenBytePrefix", "", "Rozsasza\nRozsasz\n", "", "Rozsasza\nRozsasz\n",
+         "rendezetlen:nevek.txt\n"},
+        // The first eight bytes agree; only the last one tells.
+        {"DisorderPastTheEighthByte", "", "Rozsaszirom2\nRozsaszirom1\n", "", "Rozsaszirom2\nRozsaszirom1\n",
+         "rendezetlen:nevek.txt\n"},
+        {"OrderPastTheEighthByte", "", "Rozsaszirom1\nRozsaszirom2\n", "", "Rozsaszirom1\nRozsaszirom2\n",
+         ""},
+        // Flower names below the first name are passed over in a run of
+        // their own: the same, at the run's first entry and further on.
+        {"FlowerDisorderPastTheEighthByte", "Rozsaszirom2\nRozsaszirom1\n", "Zita\n", "", "Zita\n",
+         "rendezetlen:viragok.txt\n"},
+        {"FlowerDisorderPastTheEighthByteLaterInARun", "Rozsaszirom1\nRozsaszirom3\nRozsaszirom2\n", "Zita\n",
+         "", "Zita\n", "rendezetlen:viragok.txt\n"},
+    };
+    // A pair out of order right at the end of the first read-ahead, so that
+    // the entry before must outlast the refill. The pair agrees in its first
+    // 20 bytes, so the whole entries are compared.
+    const std::string pair = "Zzzzzzzzzzzzzzzzzzzzb\nZzzzzzzzzzzzzzzzzzzza\n";
+    const struct {
+        const char* name;
+        std::ptrdiff_t tail_at;
+    } places[] = {{"PairAtTheReadAheadBoundary", 22},
+                  {"PairSecondCrossesTheReadAheadBoundary", 30},
+                  {"PairFirstCrossesTheReadAheadBoundary", 10}};
+    for (const auto& place : places) {
+        const std::string list = with_tail_at(120000, 131072, place.tail_at, pair);
+        cases.push_back({place.name, "", list, "", list, "rendezetlen:nevek.txt\n"});
+    }
+    // The second of the pair is longer than a read-ahead: the first must
+    // outlast the moves that make room for it.
+    const std::string long_pair =
+        "Zzzzzzzzzzzzzzzzzzzzb\nZzzzzzzzzzzzzzzzzzzza" + std::string(300000, 'y') + "\n";
+    const std::string long_list = with_tail_at(120000, 131072, 22, long_pair);
+    cases.push_back(
+        {"PairSecondLongerThanTheReadAhead", "", long_list, "", long_list, "rendezetlen:nevek.txt\n"});
+    const std::string flower_list = with_tail_at(120000, 131072, 22, pair);
+    cases.push_back(
+        {"FlowerPairAtTheReadAheadBoundary", flower_list, "", "", "", "rendezetlen:viragok.txt\n"});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(OrderCheck, Merge, testing::ValuesIn(order_cases()), case_name);
+
+} // namespace
+} // namespace viragnev_test

@@ -1,0 +1,134 @@
+// Many random list pairs against a reference model of the merge.
+
+#include "harness/workspace.hpp"
+
+namespace viragnev_test {
+namespace {
+
+// The entries of a list file as the program reads them.
+std::vector<std::string> entries(const std::string& bytes)
+{
+    std::string text = bytes;
+    if (windows_leg()) {
+        // Windows text mode ends the file at a Ctrl-Z.
+        text = text.substr(0, text.find('\x1a'));
+    }
+    std::vector<std::string> list;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            list.push_back(text.substr(start));
+            break;
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        list.push_back(line);
+        start = end + 1;
+    }
+    return list;
+}
+
+// The merge with indices: at each step the current pair alone decides.
+std::pair<std::string, std::string> reference(const std::vector<std::string>& v,
+                                              const std::vector<std::string>& k)
+{
+    std::string kozos;
+    std::string kereszt;
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < k.size();) {
+        if (j < v.size() && v[j] < k[i]) {
+            ++j;
+        } else if (j < v.size() && v[j] == k[i]) {
+            kozos += k[i] + "\n";
+            ++i;
+            ++j;
+        } else {
+            kereszt += k[i] + "\n";
+            ++i;
+        }
+    }
+    return {kozos, kereszt};
+}
+
+// What the program reports on standard error about the order of the two
+// lists, as read: the first-name list first.
+std::string order_report(const std::vector<std::string>& v, const std::vector<std::string>& k)
+{
+    std::string report;
+    if (!std::is_sorted(k.begin(), k.end())) {
+        report += "rendezetlen:nevek.txt\n";
+    }
+    if (!std::is_sorted(v.begin(), v.end())) {
+        report += "rendezetlen:viragok.txt\n";
+    }
+    return report;
+}
+
+std::string random_list(std::mt19937& rng, bool sorted)
+{
+    // Few symbols, so that lists share entries; with NUL, CR, a tab, a blank
+    // and bytes above 127 among them.
+    static const std::string symbols = std::string("aAb \t\r\0\x7f\x80\xe1\xff", 11);
+    // Half of the lists start most entries with part of a long common
+    // prefix, so that entries longer than eight bytes agree in their first
+    // eight and differ only further on.
+    static const std::string prefix = "Rozsaszirom";
+    std::uniform_int_distribution<int> count(0, 25);
+    std::uniform_int_distribution<int> length(0, 3);
+    std::uniform_int_distribution<std::size_t> symbol(0, symbols.size() - 1);
+    std::uniform_int_distribution<std::size_t> prefix_length(6, prefix.size());
+    const bool long_prefixes = rng() % 2 == 0;
+    std::vector<std::string> list(static_cast<std::size_t>(count(rng)));
+    for (std::string& e : list) {
+        if (long_prefixes && rng() % 4 != 0) {
+            e = prefix.substr(0, prefix_length(rng));
+        }
+        for (int n = length(rng); n > 0; --n) {
+            e += symbols[symbol(rng)];
+        }
+    }
+    if (sorted) {
+        std::sort(list.begin(), list.end());
+    }
+    std::string bytes;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        bytes += list[i];
+        // Mostly LF, some CR LF, and the last line sometimes without a line end.
+        const auto ending = rng() % 4;
+        if (ending == 0) {
+            bytes += "\r\n";
+        } else if (ending > 1 || i + 1 < list.size()) {
+            bytes += "\n";
+        }
+    }
+    return bytes;
+}
+
+TEST(Random, AgreesWithTheReferenceModel)
+{
+    const auto seed = static_cast<std::uint32_t>(std::stoul(env_or("VIRAGNEV_SEED", "20261222")));
+    const int rounds = std::stoi(env_or("VIRAGNEV_ROUNDS", "150"));
+    std::mt19937 rng(seed);
+    for (int round = 0; round < rounds; ++round) {
+        const bool sorted = round % 4 != 3;
+        const std::string v = random_list(rng, sorted);
+        const std::string k = random_list(rng, sorted);
+        const auto [kozos, kereszt] = reference(entries(v), entries(k));
+        const std::string report = order_report(entries(v), entries(k));
+        Workspace ws;
+        ws.put("viragok.txt", v);
+        ws.put("nevek.txt", k);
+        const Outcome o = ws.run(answers);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
+        ASSERT_EQ(o.status, report.empty() ? 0 : 4);
+        ASSERT_EQ(o.err, nl(report));
+        ASSERT_BYTES(ws.get("kozosnev.txt"), nl(kozos));
+        ASSERT_BYTES(ws.get("kereszt.txt"), nl(kereszt));
+    }
+}
+
+} // namespace
+} // namespace viragnev_test

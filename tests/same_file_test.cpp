@@ -1,0 +1,198 @@
+// An input that is itself a result file, under any of its names.
+
+#include "harness/lists.hpp"
+#include "harness/workspace.hpp"
+
+namespace viragnev_test {
+namespace {
+
+struct SameFileCase {
+    const char* name;
+    std::string input;                                          // the answers
+    void (*setup)(const Workspace&);                            // puts the lists in place
+    std::vector<std::pair<std::string, std::string>> untouched; // other names and their content
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const SameFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Lists far longer than what is read ahead at a time: a result created over
+// an input that has not been read whole would cut the input short.
+const std::string big_flowers = numbered(60000, 3);
+const std::string big_firsts = numbered(60000, 1);
+
+void firsts_in_kereszt(const Workspace& ws)
+{
+    ws.put("viragok.txt", big_flowers);
+    ws.put("kereszt.txt", big_firsts);
+}
+
+class SameFile : public testing::TestWithParam<SameFileCase> {};
+
+TEST_P(SameFile, ReadsTheListAsItStoodBeforeTheRun)
+{
+    const SameFileCase& c = GetParam();
+    Workspace ws;
+    c.setup(ws);
+    const auto kozos_before = ws.get("kozosnev.txt");
+    const auto kereszt_before = ws.get("kereszt.txt");
+    const Outcome o = ws.run(c.input);
+    EXPECT_EQ(o.out, nl(prompts));
+    if (windows_leg()) {
+        // An open file cannot lose its name on Windows: the run stops before
+        // any result is created.
+        EXPECT_EQ(o.status, 3);
+        EXPECT_TRUE(o.err == nl("hibas:kozosnev.txt\n") || o.err == nl("hibas:kereszt.txt\n")) << o.err;
+        for (const auto& [name, before] :
+             {std::pair{"kozosnev.txt", kozos_before}, std::pair{"kereszt.txt", kereszt_before}}) {
+            if (before) {
+                EXPECT_BYTES(ws.get(name), *before) << name;
+            } else {
+                EXPECT_FALSE(fs::exists(ws.file(name))) << name;
+            }
+        }
+    } else {
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.err, "");
+        EXPECT_BYTES(ws.get("kozosnev.txt"), nl(big_flowers));
+        EXPECT_BYTES(ws.get("kereszt.txt"), nl(numbered_rest(60000, 3)));
+        EXPECT_FALSE(fs::is_symlink(ws.file("kereszt.txt")));
+    }
+    for (const auto& [name, content] : c.untouched) {
+        EXPECT_BYTES(ws.get(name), content) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameFile,
+    testing::Values(
+        SameFileCase{"FirstNamesGivenAsKereszt", "viragok.txt\nkereszt.txt\n", firsts_in_kereszt, {}},
+        SameFileCase{
+            "FirstNamesGivenAsDotSlashKereszt", "viragok.txt\n./kereszt.txt\n", firsts_in_kereszt, {}},
+        SameFileCase{"FirstNamesGivenThroughTheParentFolder",
+                     "viragok.txt\n../work/kereszt.txt\n",
+                     firsts_in_kereszt,
+                     {}},
+        SameFileCase{"FirstNamesGivenAsKozosnev",
+                     "viragok.txt\nkozosnev.txt\n",
+                     [](const Workspace& ws) {
+                         ws.put("viragok.txt", big_flowers);
+                         ws.put("kozosnev.txt", big_firsts);
+                     },
+                     {}},
+        SameFileCase{"FlowersGivenAsKozosnev",
+                     "kozosnev.txt\nnevek.txt\n",
+                     [](const Workspace& ws) {
+                         ws.put("kozosnev.txt", big_flowers);
+                         ws.put("nevek.txt", big_firsts);
+                     },
+                     {}},
+        SameFileCase{"FlowersGivenAsKereszt",
+                     "kereszt.txt\nnevek.txt\n",
+                     [](const Workspace& ws) {
+                         ws.put("kereszt.txt", big_flowers);
+                         ws.put("nevek.txt", big_firsts);
+                     },
+                     {}},
+        SameFileCase{"BothListsAreResults",
+                     "kozosnev.txt\nkereszt.txt\n",
+                     [](const Workspace& ws) {
+                         ws.put("kozosnev.txt", big_flowers);
+                         ws.put("kereszt.txt", big_firsts);
+                     },
+                     {}},
+        SameFileCase{"ResultIsAHardLinkToTheFirstNames",
+                     answers,
+                     [](const Workspace& ws) {
+                         ws.put("viragok.txt", big_flowers);
+                         ws.put("nevek.txt", big_firsts);
+                         fs::create_hard_link(ws.file("nevek.txt"), ws.file("kereszt.txt"));
+                     },
+                     {{"nevek.txt", big_firsts}}},
+        SameFileCase{"ResultIsASymlinkToTheFlowers",
+                     answers,
+                     [](const Workspace& ws) {
+                         ws.put("viragok.txt", big_flowers);
+                         ws.put("nevek.txt", big_firsts);
+                         fs::create_symlink("viragok.txt", ws.file("kozosnev.txt"));
+                     },
+                     {{"viragok.txt", big_flowers}}},
+        SameFileCase{"InputIsASymlinkToAResult",
+                     "viragok.txt\nlink.txt\n",
+                     [](const Workspace& ws) {
+                         firsts_in_kereszt(ws);
+                         fs::create_symlink("kereszt.txt", ws.file("link.txt"));
+                     },
+                     {}}),
+    case_name);
+
+// A result that is another name of an input, in a folder where names cannot
+// be removed: the run stops before anything is created, and the input keeps
+// its content. Root may remove names anywhere, so a suite that runs as root
+// runs this case as user 65534.
+struct RemovalCase {
+    const char* name;
+    const char* result; // a hard link to `input`
+    const char* input;
+};
+
+// Cases print as their names.
+void PrintTo(const RemovalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RemovalFails : public testing::TestWithParam<RemovalCase> {};
+
+TEST_P(RemovalFails, StopsWithStatusThreeAndKeepsTheInput)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "an open file cannot lose its name on Windows at all; SameFile covers that";
+    }
+    const auto& [name, result, input] = GetParam();
+    const bool as_other_user = geteuid() == 0;
+    if (as_other_user && !other_user_can_run(program_path())) {
+        GTEST_SKIP() << "running as root, and user " << other_uid << " cannot run " << program_path();
+    }
+    Workspace ws;
+    ws.put("viragok.txt", big_flowers);
+    ws.put("nevek.txt", big_firsts);
+    fs::create_hard_link(ws.file(input), ws.file(result));
+    ws.lock_folder_for_others();
+    Options options;
+    options.other_user = as_other_user;
+    const Outcome o = ws.run(answers, options);
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.out, prompts);
+    EXPECT_EQ(o.err, "hibas:" + std::string(result) + "\n");
+    EXPECT_BYTES(ws.get("viragok.txt"), big_flowers);
+    EXPECT_BYTES(ws.get("nevek.txt"), big_firsts);
+    const std::string other = std::string(result) == "kereszt.txt" ? "kozosnev.txt" : "kereszt.txt";
+    EXPECT_FALSE(fs::exists(ws.file(other))) << other;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemovalFails,
+                         testing::Values(RemovalCase{"KeresztLinksTheFirstNames", "kereszt.txt", "nevek.txt"},
+                                         RemovalCase{"KozosnevLinksTheFlowers", "kozosnev.txt",
+                                                     "viragok.txt"}),
+                         case_name);
+
+TEST(SameFile, WindowsMatchesNamesWithoutRegardToCase)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "POSIX file names are case-sensitive";
+    }
+    Workspace ws;
+    firsts_in_kereszt(ws);
+    const Outcome o = ws.run("viragok.txt\nKERESZT.TXT\n");
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
+    EXPECT_BYTES(ws.get("kereszt.txt"), big_firsts);
+    EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
+}
+
+} // namespace
+} // namespace viragnev_test

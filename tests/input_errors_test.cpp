@@ -94,9 +94,13 @@ std::string whole_lines(const std::string& text, std::size_t cut)
     return last == std::string::npos ? "" : text.substr(0, last + 1);
 }
 
+// Which lists break: the broken first-name list is "torott.txt", and so is a
+// broken flower list, unless both break; then the flowers are "torott2.txt".
+enum class Broken { first_names, flowers, both };
+
 struct ReadFailureCase {
     const char* name;
-    bool first_names_break; // which list is "torott.txt": the first names or the flowers
+    Broken broken;
     std::string flowers;
     std::string firsts;
     std::size_t cut; // the bytes the broken list delivers before its reads fail
@@ -118,16 +122,23 @@ TEST_P(ReadFailure, ReportsTheBrokenList)
         GTEST_SKIP() << "the failing read is injected with LD_PRELOAD";
     }
     const ReadFailureCase& c = GetParam();
+    const bool firsts_break = c.broken != Broken::flowers;
+    const bool flowers_break = c.broken != Broken::first_names;
+    const std::string first_file = firsts_break ? "torott.txt" : "nevek.txt";
+    const std::string flower_file = !flowers_break ? "viragok.txt"
+                                    : firsts_break ? "torott2.txt"
+                                                   : "torott.txt";
     Workspace ws;
-    ws.put("viragok.txt", c.flowers);
-    ws.put("nevek.txt", c.firsts);
-    ws.put("torott.txt", c.first_names_break ? c.firsts : c.flowers);
-    const Outcome o = ws.run(c.first_names_break ? "viragok.txt\ntorott.txt\n" : "torott.txt\nnevek.txt\n",
+    ws.put(flower_file, c.flowers);
+    ws.put(first_file, c.firsts);
+    const std::string broken_files = c.broken == Broken::both ? "torott.txt,torott2.txt" : "torott.txt";
+    const Outcome o = ws.run(flower_file + "\n" + first_file + "\n",
                              {{},
                               {},
-                              shim_env({{"SHIM_BREAK_READS_OF", "torott.txt"},
+                              shim_env({{"SHIM_BREAK_READS_OF", broken_files},
                                         {"SHIM_BREAK_READS_AFTER", std::to_string(c.cut)}})});
-    EXPECT_EQ(o.status, c.first_names_break ? 1 : 2);
+    // When both break, the first-name list is reported: it is tried first.
+    EXPECT_EQ(o.status, firsts_break ? 1 : 2);
     EXPECT_EQ(o.out, prompts);
     EXPECT_EQ(o.err, "hibas:torott.txt\n");
     EXPECT_BYTES(ws.get("kozosnev.txt"), c.kozos);
@@ -139,20 +150,24 @@ std::vector<ReadFailureCase> read_failure_cases()
     const std::string long_list = numbered(60000, 1);
     std::vector<ReadFailureCase> cases = {
         // The first read delivers "Anna\n", the second fails.
-        {"FirstNameList", true, flowers, firsts, 5, "", "Anna\n"},
-        {"FlowerList", false, flowers, firsts, 5, "", firsts},
+        {"FirstNameList", Broken::first_names, flowers, firsts, 5, "", "Anna\n"},
+        {"FlowerList", Broken::flowers, flowers, firsts, 5, "", firsts},
+        // The flower list breaks first, before its first line is whole;
+        // the first-name list after "Anna\n".
+        {"BothListsReportTheFirstNames", Broken::both, flowers, firsts, 5, "", "Anna\n"},
         // The first names have run out long before the flower list breaks:
         // the flower list is still read to its end, so the failure is seen.
-        {"FlowerListAfterTheFirstNamesRanOut", false, long_list, "Anna\n", 300000, "", "Anna\n"},
+        {"FlowerListAfterTheFirstNamesRanOut", Broken::flowers, long_list, "Anna\n", 300000, "", "Anna\n"},
         // A failure ends the run with its own status, whatever the order.
-        {"FailureWinsOverTheOrderCheck", false, long_list, "Zoe\nAnna\n", 300000, "", "Zoe\nAnna\n"},
+        {"FailureWinsOverTheOrderCheck", Broken::flowers, long_list, "Zoe\nAnna\n", 300000, "",
+         "Zoe\nAnna\n"},
     };
     // A cut in the middle of a line, inside a read and at the end of one
     // read-ahead: the line's first part is no entry.
     for (const std::size_t cut : {std::size_t{200000}, std::size_t{131072}}) {
         cases.push_back(
-            {cut == 200000 ? "FirstNameListCutInsideALine" : "FirstNameListCutInsideALineAtReadAhead", true,
-             flowers, long_list, cut, "", whole_lines(long_list, cut)});
+            {cut == 200000 ? "FirstNameListCutInsideALine" : "FirstNameListCutInsideALineAtReadAhead",
+             Broken::first_names, flowers, long_list, cut, "", whole_lines(long_list, cut)});
     }
     return cases;
 }

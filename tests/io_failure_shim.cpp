@@ -7,7 +7,8 @@
 //                               the file was closed, as a delayed write
 //                               error of a network file system is reported.
 //
-// NAME is a file's last path component.
+// NAME is a file's last path component; SHIM_BREAK_READS_OF may name several,
+// separated by commas.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -20,12 +21,13 @@
 
 namespace {
 
-// Whether the descriptor `fd` is open on a file whose name ends in "/name"
-// (the name taken from the environment variable `variable`).
+// Whether the descriptor `fd` is open on a file whose name ends in "/name",
+// for one of the names, separated by commas, in the environment variable
+// `variable`.
 bool is_named(int fd, const char* variable)
 {
-    const char* const name = std::getenv(variable);
-    if (name == nullptr || *name == '\0') {
+    const char* names = std::getenv(variable);
+    if (names == nullptr || *names == '\0') {
         return false;
     }
     char link[64];
@@ -35,10 +37,19 @@ bool is_named(int fd, const char* variable)
     if (length <= 0) {
         return false;
     }
-    target[length] = '\0';
-    const std::size_t n = std::strlen(name);
-    return static_cast<std::size_t>(length) > n && target[static_cast<std::size_t>(length) - n - 1] == '/' &&
-           std::strcmp(target + length - static_cast<ssize_t>(n), name) == 0;
+    const auto size = static_cast<std::size_t>(length);
+    for (;;) {
+        const char* const comma = std::strchr(names, ',');
+        const std::size_t n = comma != nullptr ? static_cast<std::size_t>(comma - names) : std::strlen(names);
+        if (n > 0 && size > n && target[size - n - 1] == '/' &&
+            std::memcmp(target + size - n, names, n) == 0) {
+            return true;
+        }
+        if (comma == nullptr) {
+            return false;
+        }
+        names = comma + 1;
+    }
 }
 
 template <typename Function> Function real(const char* symbol)

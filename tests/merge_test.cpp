@@ -88,6 +88,27 @@ std::vector<MergeCase> merge_cases()
         {"ManyLinesEveryThirdShared", numbered(60000, 3), numbered(60000, 1), numbered(60000, 3),
          numbered_rest(60000, 3)},
     };
+    // Entries that agree in all but their last byte, at every length up to
+    // nine: the last byte decides, as far as the number of an entry holds
+    // bytes and past it.
+    static const std::vector<std::string> last_byte_names = {
+        "LastByteDecidesAtLength1", "LastByteDecidesAtLength2", "LastByteDecidesAtLength3",
+        "LastByteDecidesAtLength4", "LastByteDecidesAtLength5", "LastByteDecidesAtLength6",
+        "LastByteDecidesAtLength7", "LastByteDecidesAtLength8", "LastByteDecidesAtLength9"};
+    for (std::size_t n = 1; n <= 9; ++n) {
+        const std::string same = std::string("Rozsaszin").substr(0, n - 1);
+        std::string two = same;
+        two.append("a\n").append(same).append("c\n");
+        cases.push_back({last_byte_names[n - 1].c_str(), same + "b\n", two, "", two});
+    }
+    // Bytes whose low seven bits are those of a line feed (0x8A, Š in code
+    // page 1250) or of a carriage return (0x8D, Ť): no line end, alone, in a
+    // row across a whole word of the scan, and before a line end.
+    cases.push_back({"ByteLikeALineFeedIsNoLineEnd", "", "\x8a\n", "", "\x8a\n"});
+    cases.push_back({"BytesLikeALineFeedAcrossAWord", std::string(70, '\x8a') + "\n",
+                     "A\n" + std::string(70, '\x8a') + "\n", std::string(70, '\x8a') + "\n", "A\n"});
+    cases.push_back({"ByteLikeACarriageReturnIsNoLineEnd", "Rozsa\n", "Rozsa\x8d\n", "", "Rozsa\x8d\n"});
+    cases.push_back({"ByteLikeACarriageReturnMatches", "Rozsa\x8d\r\n", "Rozsa\x8d\n", "Rozsa\x8d\n", ""});
     // A single entry much longer than what is read at a time, between short ones.
     const std::string long_entry = "Hosszu" + std::string(700000, 'n');
     cases.push_back({"LongEntryBetweenShortOnes", "Anna\n" + long_entry + "\nZita\n",

@@ -70,23 +70,26 @@ std::string order_report(const std::vector<std::string>& v, const std::vector<st
 std::string random_list(std::mt19937& rng, bool sorted)
 {
     // Few symbols, so that lists share entries; with NUL, CR, a tab, a blank
-    // and bytes above 127 among them.
-    static const std::string symbols = std::string("aAb \t\r\0\x7f\x80\xe1\xff", 11);
+    // and bytes above 127 among them, and two whose low seven bits are those
+    // of a line feed and of a carriage return.
+    static const std::string symbols = std::string("aAb \t\r\0\x7f\x80\xe1\xff\x8a\x8d", 13);
     // Half of the lists start most entries with part of a long common
-    // prefix, so that entries longer than eight bytes agree in their first
-    // eight and differ only further on.
+    // prefix, of any length, so that entries of every length agree in all
+    // but their last bytes, and entries longer than eight bytes agree in
+    // their first eight and differ only further on.
     static const std::string prefix = "Rozsaszirom";
     std::uniform_int_distribution<int> count(0, 25);
     std::uniform_int_distribution<int> length(0, 3);
+    std::uniform_int_distribution<int> long_length(0, 17);
     std::uniform_int_distribution<std::size_t> symbol(0, symbols.size() - 1);
-    std::uniform_int_distribution<std::size_t> prefix_length(6, prefix.size());
+    std::uniform_int_distribution<std::size_t> prefix_length(0, prefix.size());
     const bool long_prefixes = rng() % 2 == 0;
     std::vector<std::string> list(static_cast<std::size_t>(count(rng)));
     for (std::string& e : list) {
         if (long_prefixes && rng() % 4 != 0) {
             e = prefix.substr(0, prefix_length(rng));
         }
-        for (int n = length(rng); n > 0; --n) {
+        for (int n = rng() % 4 == 0 ? long_length(rng) : length(rng); n > 0; --n) {
             e += symbols[symbol(rng)];
         }
     }
@@ -112,12 +115,21 @@ TEST(Random, AgreesWithTheReferenceModel)
     const auto seed = static_cast<std::uint32_t>(std::stoul(env_or("VIRAGNEV_SEED", "20261222")));
     const int rounds = std::stoi(env_or("VIRAGNEV_ROUNDS", "150"));
     std::mt19937 rng(seed);
+    // The lengths of the entries the rounds have tried, up to 17.
+    std::vector<bool> lengths(18);
     for (int round = 0; round < rounds; ++round) {
         const bool sorted = round % 4 != 3;
         const std::string v = random_list(rng, sorted);
         const std::string k = random_list(rng, sorted);
         const auto [kozos, kereszt] = reference(entries(v), entries(k));
         const std::string report = order_report(entries(v), entries(k));
+        for (const auto& list : {entries(v), entries(k)}) {
+            for (const std::string& e : list) {
+                if (e.size() < lengths.size()) {
+                    lengths[e.size()] = true;
+                }
+            }
+        }
         Workspace ws;
         ws.put("viragok.txt", v);
         ws.put("nevek.txt", k);
@@ -127,6 +139,11 @@ TEST(Random, AgreesWithTheReferenceModel)
         ASSERT_EQ(o.err, nl(report));
         ASSERT_BYTES(ws.get("kozosnev.txt"), nl(kozos));
         ASSERT_BYTES(ws.get("kereszt.txt"), nl(kereszt));
+    }
+    if (rounds >= 150) {
+        for (std::size_t n = 0; n < lengths.size(); ++n) {
+            EXPECT_TRUE(lengths[n]) << "no entry of " << n << " bytes in " << rounds << " rounds";
+        }
     }
 }
 

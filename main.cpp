@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,7 +115,7 @@ bool sort_olvas(Gepeles& g)
     wchar_t puffer[4096];
     do {
         DWORD jott = 0;
-        if (!ReadConsoleW(be, puffer, sizeof puffer / sizeof puffer[0], &jott, nullptr) || jott == 0) {
+        if (!ReadConsoleW(be, puffer, std::size(puffer), &jott, nullptr) || jott == 0) {
             break;
         }
         g.sor.append(puffer, jott);
@@ -191,14 +192,13 @@ void kilepes_elott()
     if (!konzolrol() || GetConsoleProcessList(folyamatok, 2) != 1) {
         return;
     }
-    std::cerr.flush();
     std::cout << "A kilepeshez nyomja meg az Entert." << std::endl;
     FlushConsoleInputBuffer(be);
+    const auto sorveg = [](wchar_t c) { return c == L'\n' || c == L'\r'; };
     wchar_t puffer[256];
     DWORD jott = 0;
-    while (ReadConsoleW(be, puffer, sizeof puffer / sizeof puffer[0], &jott, nullptr) && jott > 0) {
-        if (std::find(puffer, puffer + jott, L'\n') != puffer + jott ||
-            std::find(puffer, puffer + jott, L'\r') != puffer + jott) {
+    while (ReadConsoleW(be, puffer, std::size(puffer), &jott, nullptr) && jott > 0) {
+        if (std::any_of(puffer, puffer + jott, sorveg)) {
             break;
         }
     }
@@ -557,17 +557,19 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
     return true;
 }
 
-// Whether the `n` bytes at `p`, the first of a list, may still turn out to
-// be an encoding signature: they are the start of one, but not yet all of it.
-bool jel_eleje(const char* p, std::size_t n)
+// The encoding signatures a list may begin with: UTF-8's, and UTF-16's in
+// either byte order.
+constexpr std::string_view utf8_jel = "\xef\xbb\xbf";
+constexpr std::string_view utf16_jelek[] = {"\xff\xfe", "\xfe\xff"};
+
+// Whether `kezdet`, the first bytes of a list, may still turn out to be an
+// encoding signature: they are the start of one, but not yet all of it.
+bool jel_eleje(std::string_view kezdet)
 {
-    for (const std::string_view jel :
-         {std::string_view("\xef\xbb\xbf"), std::string_view("\xff\xfe"), std::string_view("\xfe\xff")}) {
-        if (n < jel.size() && jel.substr(0, n) == std::string_view(p, n)) {
-            return true;
-        }
-    }
-    return false;
+    const auto eleje = [&](std::string_view jel) {
+        return kezdet.size() < jel.size() && jel.substr(0, kezdet.size()) == kezdet;
+    };
+    return eleje(utf8_jel) || std::any_of(std::begin(utf16_jelek), std::end(utf16_jelek), eleje);
 }
 
 // Opens the input list at `ut`, named `fnev` as typed in any report, and
@@ -603,7 +605,8 @@ void megnyit(Lista& f, const std::string& fnev, const std::filesystem::path& ut,
     // as it takes to tell, and no more, so that a short first line is not
     // held back.
     Hely& h = f.h;
-    while (jel_eleje(h.tar, static_cast<std::size_t>(h.veg - h.tar))) {
+    const auto kezdet = [&h] { return std::string_view(h.tar, static_cast<std::size_t>(h.veg - h.tar)); };
+    while (jel_eleje(kezdet())) {
         if (!utantolt(f, nullptr)) {
             break;
         }
@@ -611,17 +614,17 @@ void megnyit(Lista& f, const std::string& fnev, const std::filesystem::path& ut,
     if (f.f.bad()) {
         hibas(fnev, kod);
     }
-    const std::string_view kezdet(h.tar, static_cast<std::size_t>(h.veg - h.tar));
-    if (kezdet.substr(0, 2) == "\xff\xfe" || kezdet.substr(0, 2) == "\xfe\xff") {
+    const auto kezdodik = [&](std::string_view jel) { return kezdet().substr(0, jel.size()) == jel; };
+    if (std::any_of(std::begin(utf16_jelek), std::end(utf16_jelek), kezdodik)) {
         hibas(fnev, kod);
     }
-    if (kezdet.substr(0, 3) == "\xef\xbb\xbf") {
-        h.kov += 3;
+    if (kezdodik(utf8_jel)) {
+        h.kov += utf8_jel.size();
     }
 }
 
 // The entry that ends at the first line feed in `bitek`, the line feeds of
-// the 64-byte word at `szo`, and starts at `kov`; `kov` then moves on past
+// the word at `szo`, and starts at `kov`; `kov` then moves on past
 // the line feed. The line end is not part of the entry: on POSIX a CR right
 // before the line feed belongs to it, as Windows text mode reads it, and
 // where the data holds no CR at all (`cr` false) no byte needs a look.

@@ -1,14 +1,25 @@
 // viragnev: sorts a byte-sorted list of first names into those that are also
 // flower names ("kozosnev.txt") and the rest ("kereszt.txt"), walking both
 // sorted lists once, side by side, like a sorted merge.
+//
+// The file, in the order it stands:
+//   1. the platform seam: files, typed answers, reports, the wait before exit;
+//   2. `Status`, `hibas` and the read size;
+//   3. entries and their order (`Bejegyzes`, `kisebb`, `egyenlo`);
+//   4. the reader: the read-ahead of a list (`Hely`, `Lista`), its refill,
+//      the encoding signature and the UTF-8 check, the line scan, `olvaso`,
+//      and `atlep`, which passes over a run of flower names;
+//   5. the writer, `iro`, and the guard for a result that is also an input;
+//   6. `Feladat`, whose merge loop is its three numbered checks;
+//   7. `main`, the dialogue.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -19,10 +30,12 @@
 // Platform seam: everything that differs between the Windows console build
 // and POSIX lives here.
 //
-// Windows text mode already turns a CR LF pair into LF on reading and LF into
-// CR LF on writing. POSIX streams pass bytes through unchanged, so there the
-// reader drops the CR of a CR LF pair itself, to read lists the way the home
-// platform does; the result files end their lines with a bare LF.
+// Lists are read and results written as bytes on both platforms, one system
+// call at a time on a file descriptor: the reader itself drops the CR of a
+// CR LF pair, and a Ctrl-Z (0x1A) is a byte like any other, where Windows
+// text mode would end the list at it and lose what follows. What differs is
+// how a file is opened and read, and the line end of the results: CR LF on
+// Windows, as its programs expect, LF on POSIX.
 //
 // A file name is kept as a string of bytes. On POSIX those bytes are the name,
 // as they came. On Windows the answers typed at a console are read as UTF-16,
@@ -42,9 +55,42 @@
 // waits for Enter; everywhere else it does nothing.
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
-constexpr bool kocsivissza_levagasa = false;
+constexpr std::string_view sorveg = "\r\n";
+
+// The input list at `ut`, opened for reading bytes; -1 when it cannot be.
+// A folder cannot be opened here.
+int olvasasra(const std::filesystem::path& ut)
+{
+    return _wopen(ut.c_str(), _O_RDONLY | _O_BINARY);
+}
+
+// The result `nev` in the current folder, created anew or truncated.
+int irasra(const char* nev)
+{
+    return _open(nev, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+
+// One read of at most `n` bytes: how many came, 0 at the end, -1 on failure.
+std::ptrdiff_t beolvas(int fd, char* p, std::size_t n)
+{
+    return _read(fd, p, static_cast<unsigned>(n));
+}
+
+// One write of at most `n` bytes: how many went, -1 on failure.
+std::ptrdiff_t kiir(int fd, const char* p, std::size_t n)
+{
+    return _write(fd, p, static_cast<unsigned>(n));
+}
+
+bool lezar(int fd)
+{
+    return _close(fd) == 0;
+}
 
 // Whether standard input is a console: someone types the answers there.
 bool konzolrol()
@@ -192,19 +238,63 @@ void kilepes_elott()
     if (!konzolrol() || GetConsoleProcessList(folyamatok, 2) != 1) {
         return;
     }
-    std::cout << "A kilepeshez nyomja meg az Entert." << std::endl;
+    // Cleared before the request appears, never after: an Enter pressed the
+    // moment the request shows must not be thrown away with the rest.
     FlushConsoleInputBuffer(be);
-    const auto sorveg = [](wchar_t c) { return c == L'\n' || c == L'\r'; };
+    std::cout << "A kilepeshez nyomja meg az Entert." << std::endl;
+    const auto enter = [](wchar_t c) { return c == L'\n' || c == L'\r'; };
     wchar_t puffer[256];
     DWORD jott = 0;
     while (ReadConsoleW(be, puffer, std::size(puffer), &jott, nullptr) && jott > 0) {
-        if (std::any_of(puffer, puffer + jott, sorveg)) {
+        if (std::any_of(puffer, puffer + jott, enter)) {
             break;
         }
     }
 }
 #else
-constexpr bool kocsivissza_levagasa = true;
+#include <fcntl.h>
+#include <unistd.h>
+
+constexpr std::string_view sorveg = "\n";
+
+// The input list at `ut`, opened for reading bytes; -1 when it cannot be. A
+// folder opens, and fails on its first read.
+int olvasasra(const std::filesystem::path& ut)
+{
+    return open(ut.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// The result `nev` in the current folder, created anew or truncated.
+int irasra(const char* nev)
+{
+    return open(nev, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+// One read of at most `n` bytes: how many came, 0 at the end, -1 on failure.
+// A signal that interrupts the wait is no failure.
+std::ptrdiff_t beolvas(int fd, char* p, std::size_t n)
+{
+    ssize_t jott = 0;
+    do {
+        jott = read(fd, p, n);
+    } while (jott < 0 && errno == EINTR);
+    return jott;
+}
+
+// One write of at most `n` bytes: how many went, -1 on failure.
+std::ptrdiff_t kiir(int fd, const char* p, std::size_t n)
+{
+    ssize_t ment = 0;
+    do {
+        ment = write(fd, p, n);
+    } while (ment < 0 && errno == EINTR);
+    return ment;
+}
+
+bool lezar(int fd)
+{
+    return close(fd) == 0;
+}
 
 // The file a typed name means: its bytes.
 std::filesystem::path utvonal(const std::string& nev)
@@ -232,8 +322,9 @@ void kilepes_elott() {}
 #endif
 // ---------------------------------------------------------------------------
 
-// The line scan marks 16 bytes at a time where the processor has SSE2, and
-// falls back on plain 64-bit arithmetic elsewhere (the 32-bit Windows build).
+// The line scan and the UTF-8 check look at 16 bytes at a time where the
+// processor has SSE2 (the 64-bit builds and the 32-bit Windows build, which
+// asks for it), and fall back on plain 64-bit arithmetic elsewhere.
 #if defined(__SSE2__) && !defined(VIRAGNEV_SIMA_SORKERESES)
 #include <emmintrin.h>
 #define VIRAGNEV_SSE2 1
@@ -356,17 +447,38 @@ struct Hely {
     bool cr = true;
 };
 
+// What the UTF-8 check has learnt of a list so far. Strict UTF-8: no
+// overlong form, no surrogate, nothing past U+10FFFF, and no sequence cut
+// short, by a line end or by the end of the list.
+struct Utf8 {
+    // Continuation bytes still due in the sequence begun, and the range the
+    // next of them must fall in.
+    unsigned hatra = 0;
+    unsigned char also = 0x80;
+    unsigned char felso = 0xbf;
+    // A whole sequence beyond ASCII came: an accented letter, for one.
+    bool betu = false;
+    // A byte came that UTF-8 cannot hold there; nothing more to learn.
+    bool nem = false;
+};
+
 // Everything one input list needs, kept in one place so that the merge loop
 // passes a list as one thing.
 struct Lista {
-    // The file stream's own buffer, given to it before it opens; declared
-    // first, so that it outlives the stream.
-    std::unique_ptr<char[]> fajlpuffer;
-    std::ifstream f;
+    int fd = -1;
+    // The name as given, for the report, and the status a failure ends with.
+    const std::string* nev = nullptr;
+    int kod = 0;
     // The memory of the read-ahead, and how much of it there is from `h.tar`.
     std::unique_ptr<char[]> tarolo;
     std::size_t meret = 0;
     Hely h;
+    // The list began with the UTF-8 signature.
+    bool jeles = false;
+    // Whether what is read from now on goes through the UTF-8 check: not
+    // before the signature has been told, which is no letter.
+    bool ellenorzott = false;
+    Utf8 utf8;
     // An entry came that sorts below the one before it.
     bool rendezetlen = false;
 };
@@ -466,13 +578,28 @@ inline Bejegyzes bejegyzes(const char* p, std::size_t hossz)
     return {std::string_view(p, hossz), (elso8(p) & maszk[n]) | n};
 }
 
+// Moves the data from `honnan` on, with the zero bytes behind it, to `hova`,
+// and every place that points into it along with it: where the data ends,
+// the next entry, the scan's word and the entry handed out last (`elozo`).
+void athelyez(Hely& h, Bejegyzes* elozo, const char* honnan, char* hova)
+{
+    std::memmove(hova, honnan, static_cast<std::size_t>(h.veg - honnan) + tartalek);
+    const auto uj = [&](const char* p) { return hova + (p - honnan); };
+    h.veg = uj(h.veg);
+    h.kov = uj(h.kov);
+    h.szovege = uj(h.szovege);
+    if (elozo != nullptr) {
+        elozo->d = std::string_view(uj(elozo->d.data()), elozo->d.size());
+    }
+}
+
 // Gives the list a read-ahead of `meret` bytes, holding what the old one
-// held. Its start is on a 64-byte boundary, as the file buffer's is, and it
-// only ever moves by whole 64-byte words: a copy from the one into the other
-// is fastest when both agree modulo 64. One byte in front of it stands for
-// the line end before the first line, so that the byte before any line can
-// be looked at. It is not cleared beforehand, so that memory the list never
-// fills is never touched.
+// held. Its start is on a 64-byte boundary, and the data in it only ever
+// moves by whole 64-byte words, so that the place a read fills agrees with
+// the file position modulo 64: the kernel copies a read fastest then. One
+// byte in front of it stands for the line end before the first line, so that
+// the byte before any line can be looked at. It is not cleared beforehand,
+// so that memory the list never fills is never touched.
 void uj_tar(Lista& f, std::size_t meret, Bejegyzes* elozo)
 {
     std::unique_ptr<char[]> tarolo(new char[meret + 128]);
@@ -485,13 +612,7 @@ void uj_tar(Lista& f, std::size_t meret, Bejegyzes* elozo)
         std::memset(tar, 0, tartalek);
         h = {tar, tar, tar, tar, 0, true};
     } else {
-        std::memcpy(tar, h.tar, static_cast<std::size_t>(h.veg - h.tar) + tartalek);
-        h.veg = tar + (h.veg - h.tar);
-        h.kov = tar + (h.kov - h.tar);
-        h.szovege = tar + (h.szovege - h.tar);
-        if (elozo != nullptr) {
-            elozo->d = std::string_view(tar + (elozo->d.data() - h.tar), elozo->d.size());
-        }
+        athelyez(h, elozo, h.tar, tar);
         h.tar = tar;
     }
     f.tarolo = std::move(tarolo);
@@ -511,13 +632,7 @@ void helyet_csinal(Lista& f, Bejegyzes* elozo)
     const char* const marad = elozo != nullptr ? elozo->d.data() : h.kov;
     const auto elvet = (marad - h.tar) / 64 * 64;
     if (elvet > 0) {
-        std::memmove(h.tar, h.tar + elvet, static_cast<std::size_t>(h.veg - h.tar - elvet) + tartalek);
-        h.veg -= elvet;
-        h.kov -= elvet;
-        h.szovege -= elvet;
-        if (elozo != nullptr) {
-            elozo->d = std::string_view(elozo->d.data() - elvet, elozo->d.size());
-        }
+        athelyez(h, elozo, h.tar + elvet, h.tar);
     }
     const std::size_t kell = static_cast<std::size_t>(h.veg - h.tar) + olvasasi_darab + tartalek;
     if (kell > f.meret) {
@@ -525,24 +640,154 @@ void helyet_csinal(Lista& f, Bejegyzes* elozo)
     }
 }
 
-// Reads once more from the list's file, behind the data there. One read of
-// the operating system at most (into the file buffer), and then what it
-// gave: a pipe or a terminal hands on each line as it comes, and a read that
-// fails keeps what came before it. Returns false when nothing came: at the
-// end of the file, or when the read failed, which leaves `f.f.bad()` set.
+// The UTF-8 check, a byte at a time, of [p, veg), which follow the bytes it
+// saw before.
+void utf8_bajtonkent(Utf8& u, const char* p, const char* veg)
+{
+    for (; p < veg; ++p) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (u.hatra > 0) {
+            if (b < u.also || b > u.felso) {
+                u.nem = true;
+                return;
+            }
+            u.also = 0x80;
+            u.felso = 0xbf;
+            if (--u.hatra == 0) {
+                u.betu = true;
+            }
+        } else if (b >= 0x80) {
+            // A lead byte: how many continuation bytes follow, and where the
+            // first of them must lie so that the form is the shortest one and
+            // no surrogate or value past U+10FFFF.
+            if (b < 0xc2 || b > 0xf4) {
+                u.nem = true;
+                return;
+            }
+            u.hatra = b < 0xe0 ? 1U : b < 0xf0 ? 2U : 3U;
+            u.also = b == 0xe0 ? 0xa0 : b == 0xf0 ? 0x90 : 0x80;
+            u.felso = b == 0xed ? 0x9f : b == 0xf4 ? 0x8f : 0xbf;
+        }
+    }
+}
+
+// The UTF-8 check of [p, veg), which follow the bytes it saw before. Once a
+// list is known not to be UTF-8 it stops looking. Most lists are ASCII, or
+// UTF-8 whose letters beyond ASCII take two bytes each (all of Hungarian's
+// accented letters do): with SSE2 such a stretch of 64 bytes is checked as a
+// whole, with one branch, and only any other takes the look a byte at a
+// time. The bytes behind `veg` are zeros, ASCII, so a look past it is
+// harmless.
+void utf8_ellenoriz(Utf8& u, const char* p, const char* veg)
+{
+#ifdef VIRAGNEV_SSE2
+    const __m128i c0 = _mm_set1_epi8(static_cast<char>(0xc0));
+    const __m128i e0 = _mm_set1_epi8(static_cast<char>(0xe0));
+    const __m128i fe = _mm_set1_epi8(static_cast<char>(0xfe));
+    const __m128i x80 = _mm_set1_epi8(static_cast<char>(0x80));
+    // Kept in locals, which the compiler keeps in registers: a store through
+    // `u` might change the bytes `p` points to, as far as it can tell.
+    unsigned hatra = u.hatra;
+    bool betu = u.betu;
+    while (p < veg && !u.nem) {
+        const auto* const q = reinterpret_cast<const __m128i*>(p);
+        // ASCII alone, the commonest, takes the least.
+        const __m128i vagy = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
+                                          _mm_or_si128(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
+        if (hatra == 0 && _mm_movemask_epi8(vagy) == 0) {
+            p += 64;
+            continue;
+        }
+        if (hatra <= 1) {
+            // Bit i for byte i of the 64: beyond ASCII; a continuation byte
+            // (80 to BF); the lead of a two-byte letter (C2 to DF: C0 and C1
+            // would be overlong).
+            std::uint64_t magas = 0;
+            std::uint64_t folytatas = 0;
+            std::uint64_t vezeto = 0;
+            for (unsigned i = 0; i < 4; ++i) {
+                const __m128i x = _mm_loadu_si128(q + i);
+                const __m128i ketbajtos = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_and_si128(x, fe), c0),
+                                                           _mm_cmpeq_epi8(_mm_and_si128(x, e0), c0));
+                magas |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(x))} << (16 * i);
+                folytatas |= std::uint64_t{static_cast<unsigned>(
+                                 _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(x, c0), x80)))}
+                             << (16 * i);
+                vezeto |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(ketbajtos))} << (16 * i);
+            }
+            // Each lead is followed by one continuation, the one due from
+            // before comes first, and there is no other byte beyond ASCII.
+            if ((vezeto << 1 | hatra) == folytatas && (vezeto | folytatas) == magas) {
+                // A letter is whole once its continuation has come.
+                betu = betu || folytatas != 0;
+                hatra = static_cast<unsigned>(vezeto >> 63);
+                p += 64;
+                continue;
+            }
+        }
+        // Something else, a longer letter or bytes that are no UTF-8: byte
+        // by byte to the end of the stretch.
+        const char* const ig = veg - p < 64 ? veg : p + 64;
+        u.hatra = hatra;
+        u.betu = betu;
+        utf8_bajtonkent(u, p, ig);
+        hatra = u.hatra;
+        betu = u.betu;
+        p = ig;
+    }
+    u.hatra = hatra;
+    u.betu = betu;
+#else
+    utf8_bajtonkent(u, p, veg);
+#endif
+}
+
+// Whether a CR stands in [p, veg). The C runtime of the Windows build looks
+// for a byte one byte at a time; this looks at 64 at once. The bytes behind
+// `veg` are zeros.
+bool van_cr(const char* p, const char* veg)
+{
+#ifdef VIRAGNEV_SSE2
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; p < veg; p += 64) {
+        const auto* const q = reinterpret_cast<const __m128i*>(p);
+        const __m128i talalt = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_loadu_si128(q), cr), _mm_cmpeq_epi8(_mm_loadu_si128(q + 1), cr)),
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_loadu_si128(q + 2), cr),
+                         _mm_cmpeq_epi8(_mm_loadu_si128(q + 3), cr)));
+        if (_mm_movemask_epi8(talalt) != 0) {
+            return true;
+        }
+    }
+    return false;
+#else
+    return std::memchr(p, '\r', static_cast<std::size_t>(veg - p)) != nullptr;
+#endif
+}
+
+// Reads once more from the list's file, behind the data there: one read of
+// the operating system, straight into the read-ahead, so that a pipe or a
+// terminal hands on each line as it comes. Returns false at the end of the
+// file. A read that fails ends the run at once: nothing may be decided on a
+// list that broke off, so each result holds just the lines decided before.
 bool utantolt(Lista& f, Bejegyzes* elozo)
 {
     Hely& h = f.h;
     if (static_cast<std::size_t>(h.veg - h.tar) + olvasasi_darab + tartalek > f.meret) {
         helyet_csinal(f, elozo);
     }
-    f.f.peek();
-    const auto jott =
-        static_cast<std::size_t>(f.f.readsome(h.veg, static_cast<std::streamsize>(olvasasi_darab)));
+    const std::ptrdiff_t olvasott = beolvas(f.fd, h.veg, olvasasi_darab);
+    if (olvasott < 0) {
+        hibas(*f.nev, f.kod);
+    }
+    const auto jott = static_cast<std::size_t>(olvasott);
     if (jott == 0) {
         return false;
     }
     std::memset(h.veg + jott, 0, tartalek);
+    if (f.ellenorzott) {
+        utf8_ellenoriz(f.utf8, h.veg, h.veg + jott);
+    }
     // When the read went on inside the word the scan is in, the scan gets
     // that word's new line feeds too.
     if (h.szovege > h.veg) {
@@ -552,7 +797,7 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
     // Lines are only read on when none of them ends in the data there: the
     // next line feed is in what came, and the CR before it, if any, is in
     // that or right in front of it.
-    h.cr = kocsivissza_levagasa && std::memchr(h.veg - 1, '\r', jott + 1) != nullptr;
+    h.cr = van_cr(h.veg - 1, h.veg + jott);
     h.veg += jott;
     return true;
 }
@@ -572,11 +817,11 @@ bool jel_eleje(std::string_view kezdet)
     return eleje(utf8_jel) || std::any_of(std::begin(utf16_jelek), std::end(utf16_jelek), eleje);
 }
 
-// Opens the input list at `ut`, named `fnev` as typed in any report, and
-// reads its first bytes: a list that cannot be read at all (a folder, for
-// one, opens on POSIX but fails on the first read) or that is UTF-16 is
-// reported before anything has been created, so earlier results stay as
-// they were.
+// Opens the input list at `ut`, named `fnev` as given in any report, which
+// fails with status `kod`, and reads its first bytes: a list that cannot be
+// read at all (a folder, for one, opens on POSIX but fails on the first read)
+// or that is UTF-16 is reported before anything has been created, so earlier
+// results stay as they were.
 //
 // Notepad and Excel begin a list they save as UTF-8 with its signature,
 // EF BB BF: it is no part of the first entry, which would otherwise match
@@ -585,19 +830,10 @@ bool jel_eleje(std::string_view kezdet)
 // letters in two bytes each, which cannot be compared with the other list's.
 void megnyit(Lista& f, const std::string& fnev, const std::filesystem::path& ut, int kod)
 {
-    // The kernel copies a read fastest when the target and the file position
-    // agree modulo 64, so the file buffer starts on a 64-byte boundary. The
-    // standard library's file buffer keeps one byte of what it is given
-    // back, so one read asks for exactly `olvasasi_darab` bytes, and every
-    // read of a file starts at a multiple of it.
-    std::size_t meret = olvasasi_darab + 1 + 64;
-    f.fajlpuffer = std::make_unique<char[]>(meret);
-    void* eleje = f.fajlpuffer.get();
-    std::align(64, olvasasi_darab + 1, eleje, meret);
-    f.f.rdbuf()->pubsetbuf(static_cast<char*>(eleje), static_cast<std::streamsize>(olvasasi_darab + 1));
-
-    f.f.open(ut);
-    if (!f.f.is_open()) {
+    f.nev = &fnev;
+    f.kod = kod;
+    f.fd = olvasasra(ut);
+    if (f.fd < 0) {
         hibas(fnev, kod);
     }
     uj_tar(f, 2 * olvasasi_darab + tartalek, nullptr);
@@ -611,16 +847,16 @@ void megnyit(Lista& f, const std::string& fnev, const std::filesystem::path& ut,
             break;
         }
     }
-    if (f.f.bad()) {
-        hibas(fnev, kod);
-    }
     const auto kezdodik = [&](std::string_view jel) { return kezdet().substr(0, jel.size()) == jel; };
     if (std::any_of(std::begin(utf16_jelek), std::end(utf16_jelek), kezdodik)) {
         hibas(fnev, kod);
     }
     if (kezdodik(utf8_jel)) {
+        f.jeles = true;
         h.kov += utf8_jel.size();
     }
+    f.ellenorzott = true;
+    utf8_ellenoriz(f.utf8, h.kov, h.veg);
 }
 
 // The entry that ends at the first line feed in `bitek`, the line feeds of
@@ -633,7 +869,7 @@ inline Bejegyzes sor(const char* szo, Bitek& bitek, const char*& kov, bool cr)
     const char* const lf = szo + also_bit(bitek);
     bitek &= bitek - 1;
     auto hossz = static_cast<std::size_t>(lf - kov);
-    if (kocsivissza_levagasa && cr) {
+    if (cr) {
         // Before an empty line stands the line end of the one before, or the
         // byte in front of the read-ahead: never a CR.
         hossz -= static_cast<std::size_t>(lf[-1] == '\r');
@@ -676,15 +912,16 @@ inline bool kovetkezo(Hely& h, Bejegyzes& uj)
 // `df` views the entry inside the read-ahead, where it is compared; the view
 // stays valid until the next call for the same list.
 //
-// `sf` becomes `abnorm` when nothing more can be read: at the end of the
-// file, or when a read fails, which leaves `f.f.bad()` set for the caller;
-// the unfinished line a failed read leaves behind is no entry.
+// `sf` becomes `abnorm` at the end of the file; a read that fails ends the
+// run (`utantolt`). At the end the UTF-8 check learns whether the list's
+// last sequence was cut short.
 void olvaso(Lista& f, Bejegyzes& df, Status& sf)
 {
     Bejegyzes uj;
     while (!kovetkezo(f.h, uj)) {
         if (!utantolt(f, sf == norm ? &df : nullptr)) {
-            if (f.h.kov == f.h.veg || f.f.bad()) {
+            if (f.h.kov == f.h.veg) {
+                f.utf8.nem = f.utf8.nem || f.utf8.hatra > 0;
                 sf = abnorm;
                 return;
             }
@@ -755,17 +992,46 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     }
 }
 
-// Writes `df` and a line end to the result `f` and hands the line to the
-// operating system at once. A line that does not reach its file ends the run
-// with status 3: a result that silently lost an entry would look complete.
-void iro(std::ofstream& f, const char* fnev, std::string_view df)
+// A result file: where it goes, its name for the report, and the line
+// being written, so that each line goes out in one write.
+struct Eredmeny {
+    int fd = -1;
+    const char* nev = nullptr;
+    std::string sor;
+};
+
+// Creates the result `nev` in the current folder. One that cannot be created
+// (a folder of that name, no permission) ends the run before any entry is
+// merged.
+void letrehoz(Eredmeny& f, const char* nev)
 {
-    std::streambuf& b = *f.rdbuf();
-    const auto hossz = static_cast<std::streamsize>(df.size());
-    if (b.sputn(df.data(), hossz) != hossz || b.sputc('\n') == std::char_traits<char>::eof() ||
-        b.pubsync() != 0) {
-        hibas(fnev, 3);
+    f.nev = nev;
+    f.fd = irasra(nev);
+    if (f.fd < 0) {
+        hibas(nev, 3);
     }
+}
+
+// Hands `d` to the operating system now, all of it. A byte that does not
+// reach its file ends the run with status 3: a result that silently lost an
+// entry would look complete.
+void kiir_mind(const Eredmeny& f, std::string_view d)
+{
+    while (!d.empty()) {
+        const std::ptrdiff_t ment = kiir(f.fd, d.data(), d.size());
+        if (ment <= 0) {
+            hibas(f.nev, 3);
+        }
+        d.remove_prefix(static_cast<std::size_t>(ment));
+    }
+}
+
+// Writes `df` and a line end to the result `f`, in one write.
+void iro(Eredmeny& f, std::string_view df)
+{
+    f.sor.assign(df.data(), df.size());
+    f.sor += sorveg;
+    kiir_mind(f, f.sor);
 }
 
 // A result name that is another name of an input list must not truncate that
@@ -784,11 +1050,10 @@ void szabadit(const char* eredmeny, const std::filesystem::path& kut, const std:
 }
 
 // The names come by value: the run owns its copies of what the user typed.
-void Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnecessary-value-param)
+// Returns the status the run ends with, when no failure ended it before: 0,
+// or 4 when the results are complete but cannot be what was meant.
+int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnecessary-value-param)
 {
-    const char* const kvnev = "kozosnev.txt";
-    const char* const cknev = "kereszt.txt";
-
     // The files the typed names mean, for opening them and for telling
     // them apart from the results.
     const std::filesystem::path kut = utvonal(kfname);
@@ -799,15 +1064,18 @@ void Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnec
     Lista v;
     megnyit(v, vfname, vut, 2);
 
-    szabadit(kvnev, kut, vut);
-    szabadit(cknev, kut, vut);
-    std::ofstream kv(kvnev);
-    if (!kv.is_open()) {
-        hibas(kvnev, 3);
-    }
-    std::ofstream ck(cknev);
-    if (!ck.is_open()) {
-        hibas(cknev, 3);
+    szabadit("kozosnev.txt", kut, vut);
+    szabadit("kereszt.txt", kut, vut);
+    Eredmeny kv;
+    letrehoz(kv, "kozosnev.txt");
+    Eredmeny ck;
+    letrehoz(ck, "kereszt.txt");
+    // A first-name list saved as UTF-8 with its signature gives results with
+    // it, so that the Notepad and Excel of Windows 7 read their accented
+    // names as UTF-8 too.
+    if (k.jeles) {
+        kiir_mind(kv, utf8_jel);
+        kiir_mind(ck, utf8_jel);
     }
 
     Bejegyzes dk;
@@ -827,50 +1095,47 @@ void Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnec
         }
         // 2. The first name is also a flower name.
         if (sk == norm && sv == norm && egyenlo(dv, dk)) {
-            iro(kv, kvnev, dk.d);
+            iro(kv, dk.d);
             olvaso(k, dk, sk);
             olvaso(v, dv, sv);
         }
         // 3. No flower name can match the first name any more.
         if (sk == norm && (sv == abnorm || kisebb(dk, dv))) {
-            iro(ck, cknev, dk.d);
+            iro(ck, dk.d);
             olvaso(k, dk, sk);
         }
     }
 
-    // A list that broke off looked exhausted to the merge; the results are
-    // then incomplete, and the status must say so.
-    if (k.f.bad()) {
-        hibas(kfname, 1);
+    lezar(k.fd);
+    lezar(v.fd);
+    // A delayed write error (a network share, a full disk) may only show
+    // when the file is closed.
+    if (!lezar(kv.fd)) {
+        hibas(kv.nev, 3);
     }
-    if (v.f.bad()) {
-        hibas(vfname, 2);
-    }
-
-    k.f.close();
-    v.f.close();
-    kv.close();
-    if (!kv) {
-        hibas(kvnev, 3);
-    }
-    ck.close();
-    if (!ck) {
-        hibas(cknev, 3);
+    if (!lezar(ck.fd)) {
+        hibas(ck.nev, 3);
     }
 
-    // A list out of byte order has been merged as it stood, and the merge may
-    // have missed names in it: the results are complete, but possibly wrong,
-    // and the status must not say the run went well.
-    if (k.rendezetlen || v.rendezetlen) {
-        if (k.rendezetlen) {
-            jelent("rendezetlen:", kfname);
-        }
-        if (v.rendezetlen) {
-            jelent("rendezetlen:", vfname);
-        }
-        kilepes_elott();
-        std::exit(4);
+    // The results are complete, but may not be what was meant. A list out of
+    // byte order has been merged as it stood, and the merge may have missed
+    // names in it. A UTF-8 list with accented letters against one that
+    // cannot be UTF-8 (ANSI, as Excel saves it) cannot match those letters:
+    // the list that is not UTF-8 is named.
+    const auto utf8_betukkel = [](const Lista& f) { return f.utf8.betu && !f.utf8.nem; };
+    const Lista* const mas_kodolasu = utf8_betukkel(k) && v.utf8.nem   ? &v
+                                      : utf8_betukkel(v) && k.utf8.nem ? &k
+                                                                       : nullptr;
+    if (k.rendezetlen) {
+        jelent("rendezetlen:", kfname);
     }
+    if (v.rendezetlen) {
+        jelent("rendezetlen:", vfname);
+    }
+    if (mas_kodolasu != nullptr) {
+        jelent("kodolas:", *mas_kodolasu->nev);
+    }
+    return k.rendezetlen || v.rendezetlen || mas_kodolasu != nullptr ? 4 : 0;
 }
 
 int main()
@@ -884,7 +1149,7 @@ int main()
     std::cout << "Kerem a kerneveket tart fajlt:" << std::endl;
     valasz(g, kf);
 
-    Feladat(kf, vf);
+    const int kod = Feladat(kf, vf);
     kilepes_elott();
-    return 0;
+    return kod;
 }

@@ -2,9 +2,11 @@
 // capitalised words of 3 to 12 letters, each byte-sorted, a given share of
 // the first names drawn from the flower list. The same seed gives the same
 // files on every machine (std::mt19937_64 is fully specified; the words are
-// made from its raw output, not through a distribution).
+// made from its raw output, not through a distribution). With `accented`,
+// one letter of every word is a Hungarian accented letter in UTF-8, as in a
+// list Notepad saves: every line then has bytes for the UTF-8 check to look at.
 //
-//   generate SEED FIRST_NAMES FLOWER_NAMES SHARED_PERCENT FLOWER_FILE FIRST_NAME_FILE
+//   generate SEED FIRST_NAMES FLOWER_NAMES SHARED_PERCENT FLOWER_FILE FIRST_NAME_FILE [accented]
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +19,7 @@
 
 namespace {
 
-std::string word(std::mt19937_64& rng)
+std::string word(std::mt19937_64& rng, bool accented)
 {
     const std::uint64_t r = rng();
     const std::size_t length = 3 + static_cast<std::size_t>(r % 10);
@@ -29,6 +31,13 @@ std::string word(std::mt19937_64& rng)
         if (letters == 0) {
             letters = rng();
         }
+    }
+    if (accented) {
+        // á é í ó ö ő ú ü ű, in UTF-8, in place of one letter after the first.
+        static const char* const accents[] = {"\xc3\xa1", "\xc3\xa9", "\xc3\xad", "\xc3\xb3", "\xc3\xb6",
+                                              "\xc5\x91", "\xc3\xba", "\xc3\xbc", "\xc5\xb1"};
+        const std::uint64_t a = rng();
+        w.replace(1 + static_cast<std::size_t>(a % (length - 1)), 1, accents[(a >> 8) % 9]);
     }
     return w;
 }
@@ -57,12 +66,12 @@ void write_sorted(std::vector<std::string>& list, const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 7) {
-        std::fprintf(
-            stderr,
-            "usage: generate SEED FIRST_NAMES FLOWER_NAMES SHARED_PERCENT FLOWER_FILE FIRST_NAME_FILE\n");
+    if (argc != 7 && !(argc == 8 && std::string(argv[7]) == "accented")) {
+        std::fprintf(stderr, "usage: generate SEED FIRST_NAMES FLOWER_NAMES SHARED_PERCENT FLOWER_FILE "
+                             "FIRST_NAME_FILE [accented]\n");
         return 2;
     }
+    const bool accented = argc == 8;
     std::mt19937_64 rng(std::strtoull(argv[1], nullptr, 10));
     const std::size_t firsts = std::strtoull(argv[2], nullptr, 10);
     const std::size_t flowers = std::strtoull(argv[3], nullptr, 10);
@@ -70,11 +79,11 @@ int main(int argc, char** argv)
 
     std::vector<std::string> flower_list(flowers);
     for (std::string& w : flower_list) {
-        w = word(rng);
+        w = word(rng, accented);
     }
     std::vector<std::string> first_list(firsts);
     for (std::size_t i = 0; i < firsts; ++i) {
-        first_list[i] = i < shared && flowers > 0 ? flower_list[rng() % flowers] : word(rng);
+        first_list[i] = i < shared && flowers > 0 ? flower_list[rng() % flowers] : word(rng, accented);
     }
     write_sorted(flower_list, argv[5]);
     write_sorted(first_list, argv[6]);

@@ -84,14 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(p.param) ? "_EarlierResults" : "_NoEarlierResults");
     });
 
-// A list that breaks off part-way is not taken for a complete one: its
-// name and status are reported, and no fragment of a line is handed on.
+// A list that breaks off part-way ends the run at once with its name and
+// status: nothing is decided on what is left of it, so each result holds
+// just the lines decided before the failure, and no fragment of a line.
 
 // The lines of `text` that lie wholly within its first `cut` bytes.
 std::string whole_lines(const std::string& text, std::size_t cut)
 {
     const std::size_t last = text.rfind('\n', cut - 1);
     return last == std::string::npos ? "" : text.substr(0, last + 1);
+}
+
+// The lines of `text` whose place in numbered() is, or is not, a multiple of `step`.
+std::string every(const std::string& text, int step, bool multiple)
+{
+    std::string out;
+    std::istringstream lines(text);
+    int i = 0;
+    for (std::string line; std::getline(lines, line); ++i) {
+        if ((i % step == 0) == multiple) {
+            out += line + "\n";
+        }
+    }
+    return out;
 }
 
 // Which lists break: the broken first-name list is "torott.txt", and so is a
@@ -104,6 +119,7 @@ struct ReadFailureCase {
     std::string flowers;
     std::string firsts;
     std::size_t cut; // the bytes the broken list delivers before its reads fail
+    int status;      // 1: the first-name list is reported, 2: the flower list
     std::string kozos;
     std::string kereszt;
 };
@@ -116,7 +132,7 @@ void PrintTo(const ReadFailureCase& c, std::ostream* os)
 
 class ReadFailure : public testing::TestWithParam<ReadFailureCase> {};
 
-TEST_P(ReadFailure, ReportsTheBrokenList)
+TEST_P(ReadFailure, EndsTheRunAtTheBrokenList)
 {
     if (windows_leg()) {
         GTEST_SKIP() << "the failing read is injected with LD_PRELOAD";
@@ -131,43 +147,60 @@ TEST_P(ReadFailure, ReportsTheBrokenList)
     Workspace ws;
     ws.put(flower_file, c.flowers);
     ws.put(first_file, c.firsts);
+    // The results of the same lists when nothing breaks.
+    const Outcome whole = ws.run(flower_file + "\n" + first_file + "\n");
+    ASSERT_TRUE(whole.status == 0 || whole.status == 4) << whole.status;
+    const std::string whole_kozos = ws.get("kozosnev.txt").value_or("");
+    const std::string whole_kereszt = ws.get("kereszt.txt").value_or("");
+
     const std::string broken_files = c.broken == Broken::both ? "torott.txt,torott2.txt" : "torott.txt";
     const Outcome o = ws.run(flower_file + "\n" + first_file + "\n",
                              {{},
                               {},
                               shim_env({{"SHIM_BREAK_READS_OF", broken_files},
                                         {"SHIM_BREAK_READS_AFTER", std::to_string(c.cut)}})});
-    // When both break, the first-name list is reported: it is tried first.
-    EXPECT_EQ(o.status, firsts_break ? 1 : 2);
+    EXPECT_EQ(o.status, c.status);
     EXPECT_EQ(o.out, prompts);
-    EXPECT_EQ(o.err, "hibas:torott.txt\n");
+    EXPECT_EQ(o.err, "hibas:" + (c.status == 1 ? first_file : flower_file) + "\n");
     EXPECT_BYTES(ws.get("kozosnev.txt"), c.kozos);
     EXPECT_BYTES(ws.get("kereszt.txt"), c.kereszt);
+    // What was written is what the whole run writes first.
+    EXPECT_EQ(whole_kozos.rfind(c.kozos, 0), 0U);
+    EXPECT_EQ(whole_kereszt.rfind(c.kereszt, 0), 0U);
 }
 
 std::vector<ReadFailureCase> read_failure_cases()
 {
     const std::string long_list = numbered(60000, 1);
+    const std::string thirds = numbered(60000, 3);
     std::vector<ReadFailureCase> cases = {
         // The first read delivers "Anna\n", the second fails.
-        {"FirstNameList", Broken::first_names, flowers, firsts, 5, "", "Anna\n"},
-        {"FlowerList", Broken::flowers, flowers, firsts, 5, "", firsts},
-        // The flower list breaks first, before its first line is whole;
-        // the first-name list after "Anna\n".
-        {"BothListsReportTheFirstNames", Broken::both, flowers, firsts, 5, "", "Anna\n"},
+        {"FirstNameList", Broken::first_names, flowers, firsts, 5, 1, "", "Anna\n"},
+        // The flower list breaks before its first line is whole: nothing is
+        // decided, though "Anna" was read.
+        {"FlowerList", Broken::flowers, flowers, firsts, 5, 2, "", ""},
+        // Both break; the flower list is the first to fail, before its first
+        // line is whole.
+        {"BothListsReportTheOneThatFailsFirst", Broken::both, flowers, firsts, 5, 2, "", ""},
         // The first names have run out long before the flower list breaks:
         // the flower list is still read to its end, so the failure is seen.
-        {"FlowerListAfterTheFirstNamesRanOut", Broken::flowers, long_list, "Anna\n", 300000, "", "Anna\n"},
-        // A failure ends the run with its own status, whatever the order.
-        {"FailureWinsOverTheOrderCheck", Broken::flowers, long_list, "Zoe\nAnna\n", 300000, "",
-         "Zoe\nAnna\n"},
+        {"FlowerListAfterTheFirstNamesRanOut", Broken::flowers, long_list, "Anna\n", 300000, 2, "", "Anna\n"},
+        // A failure ends the run with its own status, whatever the order;
+        // "Zoe" waits for a flower name after it, which never comes.
+        {"FailureWinsOverTheOrderCheck", Broken::flowers, long_list, "Zoe\nAnna\n", 300000, 2, "", ""},
+        // After several read-aheads: every first name up to the last whole
+        // line of the broken list is decided, no later one.
+        {"FlowerListAfterSeveralReadAheads", Broken::flowers, long_list, thirds, 700000, 2,
+         every(whole_lines(long_list, 700000), 3, true), ""},
+        {"FirstNameListAfterSeveralReadAheads", Broken::first_names, thirds, long_list, 700000, 1,
+         every(whole_lines(long_list, 700000), 3, true), every(whole_lines(long_list, 700000), 3, false)},
     };
     // A cut in the middle of a line, inside a read and at the end of one
     // read-ahead: the line's first part is no entry.
-    for (const std::size_t cut : {std::size_t{200000}, std::size_t{131072}}) {
+    for (const std::size_t cut : {std::size_t{200000}, std::size_t{VIRAGNEV_READ_SIZE}}) {
         cases.push_back(
             {cut == 200000 ? "FirstNameListCutInsideALine" : "FirstNameListCutInsideALineAtReadAhead",
-             Broken::first_names, flowers, long_list, cut, "", whole_lines(long_list, cut)});
+             Broken::first_names, flowers, long_list, cut, 1, "", whole_lines(long_list, cut)});
     }
     return cases;
 }

@@ -1,5 +1,5 @@
 // The table of merge cases: two lists, and what each result then holds. The
-// merge's own cases and the order check's fill it.
+// merge's own cases, the order check's and the encoding check's fill it.
 
 #pragma once
 
@@ -13,7 +13,7 @@ struct MergeCase {
     std::string firsts;
     std::string kozos;   // expected "kozosnev.txt", with LF line ends
     std::string kereszt; // expected "kereszt.txt", with LF line ends
-    std::string err{};   // the "rendezetlen:" lines, which mean status 4; none for sorted lists
+    std::string err{};   // the "rendezetlen:" and "kodolas:" lines, which mean status 4; none mean 0
 };
 
 // Cases print as their names, not as raw bytes.

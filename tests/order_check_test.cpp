@@ -74,17 +74,17 @@ std::vector<MergeCase> order_cases()
                   {"PairSecondCrossesTheReadAheadBoundary", 30},
                   {"PairFirstCrossesTheReadAheadBoundary", 10}};
     for (const auto& place : places) {
-        const std::string list = with_tail_at(120000, 131072, place.tail_at, pair);
+        const std::string list = with_tail_at(120000, VIRAGNEV_READ_SIZE, place.tail_at, pair);
         cases.push_back({place.name, "", list, "", list, "rendezetlen:nevek.txt\n"});
     }
     // The second of the pair is longer than a read-ahead: the first must
     // outlast the moves that make room for it.
     const std::string long_pair =
         "Zzzzzzzzzzzzzzzzzzzzb\nZzzzzzzzzzzzzzzzzzzza" + std::string(300000, 'y') + "\n";
-    const std::string long_list = with_tail_at(120000, 131072, 22, long_pair);
+    const std::string long_list = with_tail_at(120000, VIRAGNEV_READ_SIZE, 22, long_pair);
     cases.push_back(
         {"PairSecondLongerThanTheReadAhead", "", long_list, "", long_list, "rendezetlen:nevek.txt\n"});
-    const std::string flower_list = with_tail_at(120000, 131072, 22, pair);
+    const std::string flower_list = with_tail_at(120000, VIRAGNEV_READ_SIZE, 22, pair);
     cases.push_back(
         {"FlowerPairAtTheReadAheadBoundary", flower_list, "", "", "", "rendezetlen:viragok.txt\n"});
     return cases;

@@ -6,13 +6,8 @@ namespace viragnev_test {
 namespace {
 
 // The entries of a list file as the program reads them.
-std::vector<std::string> entries(const std::string& bytes)
+std::vector<std::string> entries(const std::string& text)
 {
-    std::string text = bytes;
-    if (windows_leg()) {
-        // Windows text mode ends the file at a Ctrl-Z.
-        text = text.substr(0, text.find('\x1a'));
-    }
     std::vector<std::string> list;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -67,12 +62,82 @@ std::string order_report(const std::vector<std::string>& v, const std::vector<st
     return report;
 }
 
-std::string random_list(std::mt19937& rng, bool sorted)
+// What a list's bytes are, for the encoding rule: ASCII alone, UTF-8 with a
+// code point beyond ASCII, or bytes that cannot be UTF-8 (strict: shortest
+// forms only, no surrogates, nothing past U+10FFFF, nothing cut short).
+enum class Bytes { ascii, utf8, other };
+
+Bytes classify(const std::string& text)
 {
-    // Few symbols, so that lists share entries; with NUL, CR, a tab, a blank
-    // and bytes above 127 among them, and two whose low seven bits are those
-    // of a line feed and of a carriage return.
-    static const std::string symbols = std::string("aAb \t\r\0\x7f\x80\xe1\xff\x8a\x8d", 13);
+    Bytes found = Bytes::ascii;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80       ? 1
+                              : lead >> 5 == 6  ? 2
+                              : lead >> 4 == 14 ? 3
+                              : lead >> 3 == 30 ? 4
+                                                : 0;
+        if (n == 0 || i + n > text.size()) {
+            return Bytes::other;
+        }
+        std::uint32_t code = n == 1 ? lead : lead & (0x7fU >> n);
+        for (std::size_t j = 1; j < n; ++j) {
+            const auto next = static_cast<unsigned char>(text[i + j]);
+            if (next >> 6 != 2) {
+                return Bytes::other;
+            }
+            code = code << 6 | (next & 0x3fU);
+        }
+        static const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[n] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) {
+            return Bytes::other;
+        }
+        if (n > 1) {
+            found = Bytes::utf8;
+        }
+        i += n;
+    }
+    return found;
+}
+
+// The "kodolas:" line for two lists: the one that cannot be UTF-8, when the
+// other is UTF-8 with a letter beyond ASCII.
+std::string encoding_report(const std::string& v, const std::string& k)
+{
+    const Bytes bv = classify(v);
+    const Bytes bk = classify(k);
+    if (bv == Bytes::utf8 && bk == Bytes::other) {
+        return "kodolas:nevek.txt\n";
+    }
+    if (bk == Bytes::utf8 && bv == Bytes::other) {
+        return "kodolas:viragok.txt\n";
+    }
+    return "";
+}
+
+std::string random_list(std::mt19937& rng, bool sorted, bool utf8)
+{
+    // Few symbols, so that lists share entries; with NUL, CR, Ctrl-Z, a tab,
+    // a blank and bytes above 127 among them, two whose low seven bits are
+    // those of a line feed and of a carriage return, and for UTF-8 lists
+    // whole letters of two, three and four bytes instead of the lone bytes.
+    static const std::vector<std::string> lone_bytes = {
+        "a",    "A",    "b",    " ",    "\t",   "\r",   std::string(1, '\0'),
+        "\x1a", "\x7f", "\x80", "\xe1", "\xff", "\x8a", "\x8d"};
+    static const std::vector<std::string> letters = {"a",
+                                                     "A",
+                                                     "b",
+                                                     " ",
+                                                     "\t",
+                                                     "\r",
+                                                     std::string(1, '\0'),
+                                                     "\x1a",
+                                                     "\x7f",
+                                                     "\xc3\xa1",
+                                                     "\xc5\x91",
+                                                     "\xe2\x82\xac",
+                                                     "\xf0\x9f\x8c\xb9"};
+    const std::vector<std::string>& symbols = utf8 ? letters : lone_bytes;
     // Half of the lists start most entries with part of a long common
     // prefix, of any length, so that entries of every length agree in all
     // but their last bytes, and entries longer than eight bytes agree in
@@ -119,10 +184,10 @@ TEST(Random, AgreesWithTheReferenceModel)
     std::vector<bool> lengths(18);
     for (int round = 0; round < rounds; ++round) {
         const bool sorted = round % 4 != 3;
-        const std::string v = random_list(rng, sorted);
-        const std::string k = random_list(rng, sorted);
+        const std::string v = random_list(rng, sorted, rng() % 2 == 0);
+        const std::string k = random_list(rng, sorted, rng() % 2 == 0);
         const auto [kozos, kereszt] = reference(entries(v), entries(k));
-        const std::string report = order_report(entries(v), entries(k));
+        const std::string report = order_report(entries(v), entries(k)) + encoding_report(v, k);
         for (const auto& list : {entries(v), entries(k)}) {
             for (const std::string& e : list) {
                 if (e.size() < lengths.size()) {

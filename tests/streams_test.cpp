@@ -57,6 +57,7 @@ struct SignatureCase {
     std::string firsts; // written to the pipe one byte at a time at first
     int status;
     std::string err;
+    std::string kozos;
     std::optional<std::string> kereszt; // nullopt: no result created
 };
 
@@ -96,7 +97,7 @@ TEST_P(SignatureInAPipe, IsToldByteByByte)
     EXPECT_EQ(o.status, c.status);
     EXPECT_EQ(o.err, c.err);
     if (c.kereszt) {
-        EXPECT_BYTES(ws.get("kozosnev.txt"), "");
+        EXPECT_BYTES(ws.get("kozosnev.txt"), c.kozos);
         EXPECT_BYTES(ws.get("kereszt.txt"), *c.kereszt);
     } else {
         EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
@@ -104,19 +105,19 @@ TEST_P(SignatureInAPipe, IsToldByteByByte)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SignatureInAPipe,
-                         testing::Values(SignatureCase{"Utf8",
-                                                       "\xef\xbb\xbf"
-                                                       "Anna\nRozsa\n",
-                                                       0, "", "Anna\nRozsa\n"},
-                                         SignatureCase{"Utf16",
-                                                       std::string("\xff\xfe"
-                                                                   "A\0\n\0",
-                                                                   6),
-                                                       1, "hibas:cso\n", std::nullopt},
-                                         SignatureCase{"TwoBytesOfTheSignature", "\xef\xbb\n", 0, "",
-                                                       "\xef\xbb\n"}),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignatureInAPipe,
+    testing::Values(SignatureCase{"Utf8",
+                                  "\xef\xbb\xbf"
+                                  "Anna\nRozsa\n",
+                                  0, "", utf8_signature, utf8_signature + "Anna\nRozsa\n"},
+                    SignatureCase{"Utf16",
+                                  std::string("\xff\xfe"
+                                              "A\0\n\0",
+                                              6),
+                                  1, "hibas:cso\n", "", std::nullopt},
+                    SignatureCase{"TwoBytesOfTheSignature", "\xef\xbb\n", 0, "", "", "\xef\xbb\n"}),
+    case_name);
 
 // A list that arrives line by line: each first name is in its result as
 // soon as the lines that decide it have come, before the program waits for

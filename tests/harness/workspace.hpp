@@ -65,6 +65,9 @@ inline std::string nl(const std::string& lf_text)
     return out;
 }
 
+// The bytes Notepad and Excel put in front of a list they save as UTF-8.
+inline const std::string utf8_signature = "\xef\xbb\xbf";
+
 inline const std::string prompts = "Kerem a viragneveket tart fajlt:\nKerem a kerneveket tart fajlt:\n";
 
 inline void write_file(const fs::path& path, const std::string& bytes)

@@ -4,7 +4,8 @@
 // byte.
 //
 // VIRAGNEV names the program to test (default: the one built beside these
-// tests), VIRAGNEV_RUNNER a command to start it with (for instance "wine"),
+// tests), RENDEZ its sorting companion (likewise), VIRAGNEV_RUNNER a command
+// to start them with (for instance "wine"),
 // and VIRAGNEV_PLATFORM=windows switches the expectations to Windows text
 // mode: CR LF line ends in everything the program writes.
 
@@ -136,6 +137,7 @@ struct Options {
     bool error_on_terminal = false; // standard error on a pseudo-terminal (that of Input::terminal)
     bool through_cmd = false;       // on the Windows leg, started by cmd /c, which shares its console
     bool ignore_hangup = false;     // the program lives on when its terminal is closed
+    fs::path program{};             // the program to run; empty: viragnev
 };
 
 // Where the program's standard input comes from: the file of run(), a pipe
@@ -161,6 +163,11 @@ inline bool other_user_can_run(const fs::path& program)
 inline fs::path program_path()
 {
     return fs::absolute(env_or("VIRAGNEV", VIRAGNEV_PATH));
+}
+
+inline fs::path rendez_path()
+{
+    return fs::absolute(env_or("RENDEZ", RENDEZ_PATH));
 }
 
 // A started program: its process, and the end of its standard input that
@@ -259,13 +266,14 @@ public:
         for (std::string word; runner >> word;) {
             argv.push_back(word);
         }
+        const fs::path program = options.program.empty() ? program_path() : options.program;
         if (options.through_cmd && windows_leg()) {
             // cmd takes a Windows path: wine's drive Z: is the root folder.
-            std::string path = "Z:" + program_path().string();
+            std::string path = "Z:" + program.string();
             std::replace(path.begin(), path.end(), '/', '\\');
             argv.insert(argv.end(), {"cmd", "/c", path});
         } else {
-            argv.push_back(program_path().string());
+            argv.push_back(program.string());
         }
         argv.insert(argv.end(), options.args.begin(), options.args.end());
         std::vector<char*> cargv;

@@ -1,0 +1,281 @@
+// rendez: each named list put into the program's byte order, in place.
+
+#include "harness/terminal.hpp"
+#include "harness/workspace.hpp"
+
+namespace viragnev_test {
+namespace {
+
+// The entries of a list as the program reads them, after its signature.
+std::vector<std::string> list_entries(const std::string& text)
+{
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            entries.push_back(text.substr(start));
+            break;
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        entries.push_back(line);
+        start = end + 1;
+    }
+    return entries;
+}
+
+// What rendez makes of `list`: the signature, if any, stays in front; the
+// entries in byte order; every line ends as the first did, CR LF or LF,
+// except that an entry ending in CR keeps it by a CR LF after it.
+std::string sorted_by_reference(const std::string& list)
+{
+    const bool signed_list = list.compare(0, 3, utf8_signature) == 0;
+    const std::string text = signed_list ? list.substr(3) : list;
+    const std::size_t first_lf = text.find('\n');
+    const bool crlf = first_lf != std::string::npos && first_lf > 0 && text[first_lf - 1] == '\r';
+    std::vector<std::string> entries = list_entries(text);
+    std::sort(entries.begin(), entries.end());
+    std::string out = signed_list ? utf8_signature : "";
+    for (const std::string& e : entries) {
+        out += e + (crlf || (!e.empty() && e.back() == '\r') ? "\r\n" : "\n");
+    }
+    return out;
+}
+
+Options rendez_with(std::vector<std::string> args)
+{
+    Options options;
+    options.program = rendez_path();
+    options.args = std::move(args);
+    options.env = locale_env(false);
+    return options;
+}
+
+struct RendezCase {
+    const char* name;
+    std::string list;
+    std::string sorted; // what the list then holds
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const RendezCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Rendez : public testing::TestWithParam<RendezCase> {};
+
+// The list is sorted in place, as the reference sorts it, and the program
+// then finds it in order.
+TEST_P(Rendez, SortsTheListInPlace)
+{
+    const RendezCase& c = GetParam();
+    ASSERT_BYTES(sorted_by_reference(c.list), c.sorted) << "the reference disagrees with the table";
+    Workspace ws;
+    ws.put("lista.txt", c.list);
+    const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    const std::string text = c.list.compare(0, 3, utf8_signature) == 0 ? c.list.substr(3) : c.list;
+    EXPECT_EQ(o.out, nl("lista.txt: " + std::to_string(list_entries(text).size()) + " sor rendezve\n"));
+    EXPECT_BYTES(ws.get("lista.txt"), c.sorted);
+    // Nothing else is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 1);
+
+    const Outcome merged = ws.run("lista.txt\nlista.txt\n");
+    EXPECT_EQ(merged.status, 0);
+    EXPECT_EQ(merged.err, "");
+}
+
+// Ödön and Őszirózsa, Ügyes and Űrhajó, in code page 1250: Ő (D5) comes
+// before Ö (D6) by their bytes, Ű (DB) before Ü (DC).
+const std::string ansi = "\xd6"
+                         "d\xf6n\n\xd5szir\xf3zsa\n\xdcgyes\n\xdbrhaj\xf3\n";
+const std::string ansi_sorted = "\xd5szir\xf3zsa\n\xd6"
+                                "d\xf6n\n\xdbrhaj\xf3\n\xdcgyes\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rendez,
+    testing::Values(
+        RendezCase{"Ascii", "Zsuzsa\nAnna\nRozsa\n", "Anna\nRozsa\nZsuzsa\n"},
+        RendezCase{"Utf8Accents",
+                   "\xc3\x96"
+                   "d\xc3\xb6n\n\xc3\x81gnes\nZita\n",
+                   "Zita\n\xc3\x81gnes\n\xc3\x96"
+                   "d\xc3\xb6n\n"},
+        RendezCase{"Ansi1250Accents", ansi, ansi_sorted}, RendezCase{"CrLf", "b\r\na\r\n", "a\r\nb\r\n"},
+        RendezCase{"FirstLineWithCrLfDecides", "b\r\na\nc", "a\r\nb\r\nc\r\n"},
+        RendezCase{"FirstLineWithLfDecides", "b\na\r\n", "a\nb\n"},
+        RendezCase{"SignatureStaysInFront", utf8_signature + "b\r\na\r\n", utf8_signature + "a\r\nb\r\n"},
+        RendezCase{"SignatureWithoutALastLineEnd", utf8_signature + "b\na", utf8_signature + "a\nb\n"},
+        RendezCase{"EmptyLinesComeFirst", "b\n\na\n\n", "\n\na\nb\n"},
+        RendezCase{"BlanksArePartOfTheEntry", "b \n b\nb\n", " b\nb\nb \n"},
+        RendezCase{"DuplicatesStay", "b\na\nb\n", "a\nb\nb\n"},
+        RendezCase{"PrefixFirst", "Annabella\nAnna\nAnn\n", "Ann\nAnna\nAnnabella\n"},
+        RendezCase{"Nul", std::string("b\0\nb\na\n", 7), std::string("a\nb\nb\0\n", 7)},
+        RendezCase{"CtrlZ", "b\x1a\na\n", "a\nb\x1a\n"},
+        RendezCase{"HighBytesAfterAscii", "\xff\n\x80\nz\n", "z\n\x80\n\xff\n"},
+        // An entry's own CR before the line end stays its own.
+        RendezCase{"EntryEndingInCrWithCrLf", "b\r\r\na\r\n", "a\r\nb\r\r\n"},
+        RendezCase{"EntryEndingInCrWithLf", "a\nb\r", "a\nb\r\r\n"}, RendezCase{"EmptyFile", "", ""},
+        RendezCase{"SignatureAlone", utf8_signature, utf8_signature},
+        RendezCase{"AlreadySorted", "a\nb\n", "a\nb\n"}),
+    case_name);
+
+// Random bytes, with line ends of both kinds among them: the result is what
+// the reference makes of them.
+TEST(Rendez, SortsRandomBytesAsTheReference)
+{
+    std::mt19937 rng(20261223);
+    static const std::string symbols = std::string("aAb \r\n\n\n\0\x1a\x7f\x80\xc3\xa1\xff", 15);
+    Workspace ws;
+    for (int round = 0; round < 40; ++round) {
+        std::string list;
+        for (int n = static_cast<int>(rng() % 200); n > 0; --n) {
+            list += symbols[rng() % symbols.size()];
+        }
+        ws.put("lista.txt", list);
+        const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + testing::PrintToString(list));
+        ASSERT_EQ(o.status, 0);
+        ASSERT_BYTES(ws.get("lista.txt"), sorted_by_reference(list));
+    }
+}
+
+// Several lists in one call: the one that cannot be read is told, and the
+// others, before and after it, are sorted.
+TEST(Rendez, SortsTheOthersWhenOneIsMissing)
+{
+    Workspace ws;
+    ws.put("a.txt", "b\na\n");
+    ws.put("c.txt", "d\nc\n");
+    const Outcome o = ws.run("", rendez_with({"a.txt", "nincs.txt", "c.txt"}));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, nl("a.txt: 2 sor rendezve\nc.txt: 2 sor rendezve\n"));
+    EXPECT_EQ(o.err, nl("hibas:nincs.txt\n"));
+    EXPECT_BYTES(ws.get("a.txt"), "a\nb\n");
+    EXPECT_BYTES(ws.get("c.txt"), "c\nd\n");
+}
+
+// A name with a blank and an accented letter, as a drag in Explorer gives it.
+TEST(Rendez, TakesANameWithABlankAndAnAccent)
+{
+    Workspace ws;
+    ws.put("vir\xc3\xa1g lista.txt", "b\na\n");
+    const Outcome o = ws.run("", rendez_with({"vir\xc3\xa1g lista.txt"}));
+    EXPECT_EQ(o.status, 0);
+    // A file gets the name in the ANSI code page on Windows (1252 here).
+    EXPECT_EQ(o.out, windows_leg() ? "vir\xe1g lista.txt: 2 sor rendezve\r\n"
+                                   : "vir\xc3\xa1g lista.txt: 2 sor rendezve\n");
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("vir\xc3\xa1g lista.txt"), "a\nb\n");
+}
+
+// Lists it must not touch stay exactly as they were.
+TEST(Rendez, LeavesAUtf16ListAlone)
+{
+    Workspace ws;
+    const std::string utf16("\xff\xfe"
+                            "b\0\n\0a\0\n\0",
+                            10);
+    ws.put("lista.txt", utf16);
+    const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, nl("hibas:lista.txt\n"));
+    EXPECT_BYTES(ws.get("lista.txt"), utf16);
+}
+
+// A folder that cannot take the new file: the list stays as it was.
+TEST(Rendez, LeavesAListInAFolderItCannotWriteTo)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "POSIX permissions";
+    }
+    if (geteuid() == 0 && !other_user_can_run(rendez_path())) {
+        GTEST_SKIP() << "user " << other_uid << " cannot run " << rendez_path();
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    // The list may be changed, but no name may be added to its folder.
+    ws.lock_folder_for_others();
+    Options options = rendez_with({"lista.txt"});
+    options.other_user = geteuid() == 0;
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "hibas:lista.txt\n");
+    EXPECT_BYTES(ws.get("lista.txt"), "b\na\n");
+}
+
+// The list's permissions stay with it.
+TEST(Rendez, KeepsTheListsPermissions)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "POSIX permissions";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(ws.file("lista.txt"), mode);
+    const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(fs::status(ws.file("lista.txt")).permissions(), mode);
+}
+
+// A list given by a symbolic link is sorted where it is: the link stays.
+TEST(Rendez, SortsTheListALinkNames)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "symbolic links are POSIX here";
+    }
+    Workspace ws;
+    fs::create_directory(ws.file("listak"));
+    ws.put("listak/nevek.txt", "b\na\n");
+    fs::create_symlink("listak/nevek.txt", ws.file("link.txt"));
+    const Outcome o = ws.run("", rendez_with({"link.txt"}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(fs::is_symlink(ws.file("link.txt")));
+    EXPECT_BYTES(ws.get("listak/nevek.txt"), "a\nb\n");
+}
+
+// With no list named, it says how to use it.
+TEST(Rendez, SaysHowToUseItWithoutAList)
+{
+    Workspace ws;
+    const Outcome o = ws.run("", rendez_with({}));
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, nl("Hasznalat: rendez LISTA...\n"
+                        "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev kivanja.\n"
+                        "Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"));
+    EXPECT_EQ(o.err, "");
+}
+
+// In a console of its own, as a drag onto rendez.exe starts it, it waits for
+// Enter once it has said what it did; elsewhere it ends at once.
+TEST(Rendez, WaitsForEnterInAConsoleOfItsOwn)
+{
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    Started started = ws.start(rendez_with({"lista.txt"}), Input::terminal);
+    const std::string said = nl("lista.txt: 2 sor rendezve\n");
+    if (windows_leg()) {
+        const bool asked = eventually([&] {
+            drain(started.input, started.screen);
+            return ws.output_so_far() == said + nl(pause_line);
+        });
+        EXPECT_TRUE(asked) << testing::PrintToString(ws.output_so_far());
+        EXPECT_TRUE(running(started)) << "it ended without waiting for Enter";
+        send(started.input, "\r");
+    }
+    const Outcome o = ws.finish(std::move(started));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, said + (windows_leg() ? nl(pause_line) : ""));
+    EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
+}
+
+} // namespace
+} // namespace viragnev_test

@@ -26,6 +26,27 @@
 #include <string>
 #include <string_view>
 
+// The encoding signatures a list, or the answers, may begin with: UTF-8's,
+// and UTF-16's in either byte order.
+constexpr std::string_view utf8_jel = "\xef\xbb\xbf";
+constexpr std::string_view utf16_jelek[] = {"\xff\xfe", "\xfe\xff"};
+
+// Answers that come as bytes: from a file or a pipe, and on POSIX from a
+// terminal too. Read below the seam, as the seam says: with or without
+// quotes around a name.
+struct Bajtvalasz {
+    // The start of the input has been looked at for a UTF-8 signature, and
+    // what was taken there and was none.
+    bool elkezdve = false;
+    std::string elore;
+    // The input has ended: no answer comes any more.
+    bool vege = false;
+};
+void bajtokbol(Bajtvalasz& b, std::string& szo, bool idezojelek);
+
+// Whether `s` is UTF-8 with at least one letter beyond ASCII; below the seam.
+bool utf8_betukkel(std::string_view s);
+
 // ---------------------------------------------------------------------------
 // Platform seam: everything that differs between the Windows console build
 // and POSIX lives here.
@@ -53,6 +74,12 @@
 // Explorer) closes the moment the program ends, and what it printed last with
 // it. So every way out of the run goes through `kilepes_elott`, which there
 // waits for Enter; everywhere else it does nothing.
+//
+// Windows users give names as Windows gives them: in double quotes when they
+// hold a blank, or come from a drag into the console or Explorer's "Copy as
+// path", and without the `.txt` that Explorer hides. So there a name may be
+// quoted, and a name that opens no file opens its `.txt` sibling. On POSIX a
+// name is a word of bytes, as it came.
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
@@ -63,10 +90,21 @@
 constexpr std::string_view sorveg = "\r\n";
 
 // The input list at `ut`, opened for reading bytes; -1 when it cannot be.
-// A folder cannot be opened here.
-int olvasasra(const std::filesystem::path& ut)
+// A folder cannot be opened here. A name that opens no file opens the file
+// of that name with `.txt` added, if there is one, and `ut` becomes its path.
+int olvasasra(std::filesystem::path& ut)
 {
-    return _wopen(ut.c_str(), _O_RDONLY | _O_BINARY);
+    const int fd = _wopen(ut.c_str(), _O_RDONLY | _O_BINARY);
+    if (fd >= 0 || errno != ENOENT) {
+        return fd;
+    }
+    std::filesystem::path txt = ut;
+    txt += L".txt";
+    const int masik = _wopen(txt.c_str(), _O_RDONLY | _O_BINARY);
+    if (masik >= 0) {
+        ut = txt;
+    }
+    return masik;
 }
 
 // The result `nev` in the current folder, created anew or truncated.
@@ -99,11 +137,12 @@ bool konzolrol()
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mod) != 0;
 }
 
-// `nev` in UTF-16: from UTF-8 when it was typed at the console, from the
-// ANSI code page when it came from a file or a pipe.
+// `nev` in UTF-16: from UTF-8 when it was typed at the console, or when it
+// came from a file or a pipe and is UTF-8 with a letter beyond ASCII (as
+// Notepad saves a file); otherwise from the ANSI code page.
 std::wstring szeles(const std::string& nev)
 {
-    const UINT kodlap = konzolrol() ? CP_UTF8 : CP_ACP;
+    const UINT kodlap = konzolrol() || utf8_betukkel(nev) ? CP_UTF8 : CP_ACP;
     const int hossz = static_cast<int>(nev.size());
     const int n = nev.empty() ? 0 : MultiByteToWideChar(kodlap, 0, nev.data(), hossz, nullptr, 0);
     std::wstring w(static_cast<std::size_t>(n), L'\0');
@@ -138,12 +177,14 @@ std::filesystem::path utvonal(const std::string& nev)
     return std::filesystem::path(szeles(nev));
 }
 
-// What was typed at the console and not yet taken as an answer.
+// What was typed at the console and not yet taken as an answer; or, where
+// the answers come from a file or a pipe, where they stand.
 struct Gepeles {
     std::wstring sor;
     std::size_t hol = 0;
     // The console's input has ended: no answer comes any more.
     bool vege = false;
+    Bajtvalasz bajtok;
 };
 
 // Takes the next line typed at the console into `g.sor`. A console in line
@@ -174,34 +215,44 @@ bool sort_olvas(Gepeles& g)
     return true;
 }
 
-// Reads one answer into `szo`: one word, as `std::cin >>` reads it. Blanks,
-// tabs and line ends before it are passed over, it ends at the next of them,
-// and what follows it is left for the next answer. At the end of the input it
-// leaves `szo` as it is, and every answer after it too.
+// Reads one answer into `szo`. Blanks, tabs and line ends before it are
+// passed over; a name that begins with a double quote runs to the next one,
+// blanks included, or to the end of its line, and the quotes are no part of
+// it; any other ends at the next blank, tab or line end. What follows is left
+// for the next answer. At the end of the input it leaves `szo` as it is, and
+// every answer after it too.
 void valasz(Gepeles& g, std::string& szo)
 {
     if (!konzolrol()) {
-        std::cin >> szo;
+        bajtokbol(g.bajtok, szo, true);
         return;
     }
     const auto ures = [](wchar_t c) {
         return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
     };
     std::wstring w;
+    bool kezdodott = false;
+    bool idezett = false;
     while (!g.vege) {
         if (g.hol == g.sor.size() && !sort_olvas(g)) {
             break;
         }
         const wchar_t c = g.sor[g.hol];
-        if (ures(c) && !w.empty()) {
+        if (!kezdodott) {
+            kezdodott = !ures(c);
+            idezett = c == L'"';
+            if (kezdodott && !idezett) {
+                w += c;
+            }
+        } else if (idezett ? c == L'"' || c == L'\r' || c == L'\n' : ures(c)) {
+            g.hol += c == L'"' ? 1 : 0;
             break;
-        }
-        if (!ures(c)) {
+        } else {
             w += c;
         }
         ++g.hol;
     }
-    if (!w.empty()) {
+    if (kezdodott) {
         szo = keskeny(w, CP_UTF8);
     }
 }
@@ -259,7 +310,7 @@ constexpr std::string_view sorveg = "\n";
 
 // The input list at `ut`, opened for reading bytes; -1 when it cannot be. A
 // folder opens, and fails on its first read.
-int olvasasra(const std::filesystem::path& ut)
+int olvasasra(std::filesystem::path& ut)
 {
     return open(ut.c_str(), O_RDONLY | O_CLOEXEC);
 }
@@ -302,13 +353,15 @@ std::filesystem::path utvonal(const std::string& nev)
     return std::filesystem::path(nev);
 }
 
-// Nothing is kept between two answers beyond what the stream keeps.
-struct Gepeles {};
+// Where the answers stand.
+struct Gepeles {
+    Bajtvalasz bajtok;
+};
 
-// Reads one answer into `szo`: one whitespace-delimited word.
-void valasz(Gepeles& /*g*/, std::string& szo)
+// Reads one answer into `szo`: one whitespace-delimited word of bytes.
+void valasz(Gepeles& g, std::string& szo)
 {
-    std::cin >> szo;
+    bajtokbol(g.bajtok, szo, false);
 }
 
 // One line on standard error: `szo` and the file name.
@@ -329,6 +382,62 @@ void kilepes_elott() {}
 #include <emmintrin.h>
 #define VIRAGNEV_SSE2 1
 #endif
+
+// Reads one answer from standard input's bytes into `szo`, as `valasz` says,
+// with names in double quotes where `idezojelek` holds, and otherwise one
+// word as `std::cin >>` reads it. A UTF-8 signature at the very start of the
+// input (Notepad saves a file with it) is no part of the first answer.
+void bajtokbol(Bajtvalasz& b, std::string& szo, bool idezojelek)
+{
+    std::streambuf& be = *std::cin.rdbuf();
+    using T = std::char_traits<char>;
+    if (!b.elkezdve) {
+        b.elkezdve = true;
+        while (b.elore.size() < utf8_jel.size() && be.sgetc() == T::to_int_type(utf8_jel[b.elore.size()])) {
+            b.elore += T::to_char_type(be.sbumpc());
+        }
+        if (b.elore == utf8_jel) {
+            b.elore.clear();
+        }
+    }
+    // The next byte, and taking it: what was taken at the start comes first.
+    const auto kov = [&] { return b.elore.empty() ? be.sgetc() : T::to_int_type(b.elore.front()); };
+    const auto vesz = [&] {
+        if (b.elore.empty()) {
+            be.sbumpc();
+        } else {
+            b.elore.erase(0, 1);
+        }
+    };
+    const auto ures = [](int c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    if (b.vege) {
+        return;
+    }
+    int c = kov();
+    for (; c != T::eof() && ures(c); c = kov()) {
+        vesz();
+    }
+    if (c == T::eof()) {
+        b.vege = true;
+        return;
+    }
+    const bool idezett = idezojelek && c == '"';
+    if (idezett) {
+        vesz();
+        c = kov();
+    }
+    std::string w;
+    for (; c != T::eof() && (idezett ? c != '"' && c != '\r' && c != '\n' : !ures(c)); c = kov()) {
+        w += T::to_char_type(c);
+        vesz();
+    }
+    if (idezett && c == '"') {
+        vesz();
+    }
+    szo = w;
+}
 
 enum Status : int { norm = 0, abnorm = 1 };
 
@@ -671,6 +780,13 @@ void utf8_bajtonkent(Utf8& u, const char* p, const char* veg)
     }
 }
 
+bool utf8_betukkel(std::string_view s)
+{
+    Utf8 u;
+    utf8_bajtonkent(u, s.data(), s.data() + s.size());
+    return u.betu && !u.nem && u.hatra == 0;
+}
+
 // The UTF-8 check of [p, veg), which follow the bytes it saw before. Once a
 // list is known not to be UTF-8 it stops looking. Most lists are ASCII, or
 // UTF-8 whose letters beyond ASCII take two bytes each (all of Hungarian's
@@ -802,11 +918,6 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
     return true;
 }
 
-// The encoding signatures a list may begin with: UTF-8's, and UTF-16's in
-// either byte order.
-constexpr std::string_view utf8_jel = "\xef\xbb\xbf";
-constexpr std::string_view utf16_jelek[] = {"\xff\xfe", "\xfe\xff"};
-
 // Whether `kezdet`, the first bytes of a list, may still turn out to be an
 // encoding signature: they are the start of one, but not yet all of it.
 bool jel_eleje(std::string_view kezdet)
@@ -817,7 +928,8 @@ bool jel_eleje(std::string_view kezdet)
     return eleje(utf8_jel) || std::any_of(std::begin(utf16_jelek), std::end(utf16_jelek), eleje);
 }
 
-// Opens the input list at `ut`, named `fnev` as given in any report, which
+// Opens the input list at `ut` (which becomes the path of the file that did
+// open, see `olvasasra`), named `fnev` as given in any report, which
 // fails with status `kod`, and reads its first bytes: a list that cannot be
 // read at all (a folder, for one, opens on POSIX but fails on the first read)
 // or that is UTF-16 is reported before anything has been created, so earlier
@@ -828,10 +940,15 @@ bool jel_eleje(std::string_view kezdet)
 // nothing, and sort after every letter. A list in UTF-16 (a signature of
 // FF FE or FE FF: Notepad's "Unicode", Windows PowerShell's `>`) holds its
 // letters in two bytes each, which cannot be compared with the other list's.
-void megnyit(Lista& f, const std::string& fnev, const std::filesystem::path& ut, int kod)
+void megnyit(Lista& f, const std::string& fnev, std::filesystem::path& ut, int kod)
 {
     f.nev = &fnev;
     f.kod = kod;
+    // A NUL byte ends a name for the operating system, which would open
+    // the file named by what stands before it.
+    if (fnev.find('\0') != std::string::npos) {
+        hibas(fnev, kod);
+    }
     f.fd = olvasasra(ut);
     if (f.fd < 0) {
         hibas(fnev, kod);
@@ -1056,8 +1173,9 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
 {
     // The files the typed names mean, for opening them and for telling
     // them apart from the results.
-    const std::filesystem::path kut = utvonal(kfname);
-    const std::filesystem::path vut = utvonal(vfname);
+    // Opening may find the file under another name (see `olvasasra`).
+    std::filesystem::path kut = utvonal(kfname);
+    std::filesystem::path vut = utvonal(vfname);
 
     Lista k;
     megnyit(k, kfname, kut, 1);

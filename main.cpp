@@ -1114,7 +1114,8 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
 struct Eredmeny {
     int fd = -1;
     const char* nev = nullptr;
-    std::string sor;
+    // Room for a line of the usual length: it goes out in one write.
+    char sor[4096];
 };
 
 // Creates the result `nev` in the current folder. One that cannot be created
@@ -1143,12 +1144,19 @@ void kiir_mind(const Eredmeny& f, std::string_view d)
     }
 }
 
-// Writes `df` and a line end to the result `f`, in one write.
+// Writes `df` and a line end to the result `f`, in one write. A line longer
+// than the room for it goes out as the entry and then the line end, so that
+// a long entry is never copied: it may be as long as the memory allows.
 void iro(Eredmeny& f, std::string_view df)
 {
-    f.sor.assign(df.data(), df.size());
-    f.sor += sorveg;
-    kiir_mind(f, f.sor);
+    if (df.size() + sorveg.size() <= sizeof f.sor) {
+        std::memcpy(f.sor, df.data(), df.size());
+        std::memcpy(f.sor + df.size(), sorveg.data(), sorveg.size());
+        kiir_mind(f, std::string_view(f.sor, df.size() + sorveg.size()));
+        return;
+    }
+    kiir_mind(f, df);
+    kiir_mind(f, sorveg);
 }
 
 // A result name that is another name of an input list must not truncate that

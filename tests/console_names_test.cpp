@@ -102,8 +102,11 @@ TEST(Typed, ReportOnTheConsoleShowsTheTypedName)
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, typed_out());
     const std::string shown = without_escapes(o.screen);
-    EXPECT_NE(shown.find("hibas:nincs_\xc3\xa9\xc5\x91.txt\r"), std::string::npos)
-        << testing::PrintToString(shown);
+    const std::string report = "hibas:nincs_\xc3\xa9\xc5\x91.txt\r";
+    const std::size_t at = shown.find(report);
+    EXPECT_NE(at, std::string::npos) << testing::PrintToString(shown);
+    // Once.
+    EXPECT_EQ(shown.find("hibas:", at + 1), std::string::npos) << testing::PrintToString(shown);
 }
 
 struct RedirectedCase {

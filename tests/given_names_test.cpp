@@ -187,18 +187,22 @@ TEST_P(GivenAtTheConsole, OpensTheFileMeant)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GivenAtTheConsole,
-    testing::Values(GivenCase{"QuotedPathWithABlankAndAnAccent",
-                              "\"\xc3\x9aj mappa\\vir\xc3\xa1gok.txt\"\nnevek.txt\n",
-                              sample("\xc3\x9aj mappa/vir\xc3\xa1gok.txt", "nevek.txt"), 0, "", "Rozsa\n",
-                              "Anna\nZsuzsa\n"},
-                    GivenCase{"BothQuotedOnOneLine", "\"uj viragok.txt\" \"uj nevek.txt\"\n",
-                              sample("uj viragok.txt", "uj nevek.txt"), 0, "", "Rozsa\n", "Anna\nZsuzsa\n"},
-                    GivenCase{"OpenQuoteRunsToTheLineEnd", "viragok.txt\n\"uj nevek.txt\n",
-                              sample("viragok.txt", "uj nevek.txt"), 0, "", "Rozsa\n", "Anna\nZsuzsa\n"},
-                    GivenCase{"EmptyQuotesAreAnEmptyName", "viragok.txt\n\"\"\n",
-                              sample("viragok.txt", "nevek.txt"), 1, "hibas:\n", "", ""},
-                    GivenCase{"HiddenExtension", "viragok\nnevek\n", sample("viragok.txt", "nevek.txt"), 0,
-                              "", "Rozsa\n", "Anna\nZsuzsa\n"}),
+    testing::Values(
+        GivenCase{"QuotedPathWithABlankAndAnAccent", "\"\xc3\x9aj mappa\\vir\xc3\xa1gok.txt\"\nnevek.txt\n",
+                  sample("\xc3\x9aj mappa/vir\xc3\xa1gok.txt", "nevek.txt"), 0, "", "Rozsa\n",
+                  "Anna\nZsuzsa\n"},
+        GivenCase{"BothQuotedOnOneLine", "\"uj viragok.txt\" \"uj nevek.txt\"\n",
+                  sample("uj viragok.txt", "uj nevek.txt"), 0, "", "Rozsa\n", "Anna\nZsuzsa\n"},
+        GivenCase{"OpenQuoteRunsToTheLineEnd", "viragok.txt\n\"uj nevek.txt\n",
+                  sample("viragok.txt", "uj nevek.txt"), 0, "", "Rozsa\n", "Anna\nZsuzsa\n"},
+        GivenCase{"EmptyQuotesAreAnEmptyName", "viragok.txt\n\"\"\n", sample("viragok.txt", "nevek.txt"), 1,
+                  "hibas:\n", "", ""},
+        GivenCase{"HiddenExtension", "viragok\nnevek\n", sample("viragok.txt", "nevek.txt"), 0, "", "Rozsa\n",
+                  "Anna\nZsuzsa\n"},
+        // Names of one letter, and a tab between two names.
+        GivenCase{"OneLetterNames", "v\nk\n", sample("v", "k"), 0, "", "Rozsa\n", "Anna\nZsuzsa\n"},
+        GivenCase{"TabBetweenTwoNames", "viragok.txt\tnevek.txt\n", sample("viragok.txt", "nevek.txt"), 0, "",
+                  "Rozsa\n", "Anna\nZsuzsa\n"}),
     case_name);
 
 // The Enter pressed the instant its request appears ends the wait, every

@@ -262,15 +262,7 @@ TEST(Rendez, WaitsForEnterInAConsoleOfItsOwn)
     ws.put("lista.txt", "b\na\n");
     Started started = ws.start(rendez_with({"lista.txt"}), Input::terminal);
     const std::string said = nl("lista.txt: 2 sor rendezve\n");
-    if (windows_leg()) {
-        const bool asked = eventually([&] {
-            drain(started.input, started.screen);
-            return ws.output_so_far() == said + nl(pause_line);
-        });
-        EXPECT_TRUE(asked) << testing::PrintToString(ws.output_so_far());
-        EXPECT_TRUE(running(started)) << "it ended without waiting for Enter";
-        send(started.input, "\r");
-    }
+    press_enter_when_asked(ws, started, std::chrono::milliseconds(0), said + nl(pause_line));
     const Outcome o = ws.finish(std::move(started));
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, said + (windows_leg() ? nl(pause_line) : ""));

@@ -76,35 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
         ResultErrorCase{"KozosnevCloseFails", [](const Workspace&) {}, "hibas:kozosnev.txt\n", "Rozsa\n",
                         "Anna\nZsuzsa\n", nullptr, "kozosnev.txt"},
         ResultErrorCase{"KeresztCloseFails", [](const Workspace&) {}, "hibas:kereszt.txt\n", "Rozsa\n",
-                        "Anna\nZsuzsa\n", nullptr, "kereszt.txt"}),
+                        "Anna\nZsuzsa\n", nullptr, "kereszt.txt"},
+        // A result that may not hold its lines is the worse news: status 3
+        // alone, no "rendezetlen:".
+        ResultErrorCase{"FailedCloseWinsOverTheOrderCheck",
+                        [](const Workspace& ws) { ws.put("nevek.txt", "Rozsa\nAnna\n"); },
+                        "hibas:kereszt.txt\n", "Rozsa\n", "Anna\n", nullptr, "kereszt.txt"},
+        // Nothing to merge: the folder is still found.
+        ResultErrorCase{"FolderFirstEvenWithNothingToWrite",
+                        [](const Workspace& ws) {
+                            ws.put("viragok.txt", "");
+                            ws.put("nevek.txt", "");
+                            fs::create_directory(ws.file("kereszt.txt"));
+                        },
+                        "hibas:kereszt.txt\n", std::nullopt, std::nullopt}),
     case_name);
-
-// A result that may not hold its lines is the worse news: status 3 alone.
-TEST(ResultError, FailedCloseWinsOverTheOrderCheck)
-{
-    if (windows_leg()) {
-        GTEST_SKIP() << "the failing close is injected with LD_PRELOAD";
-    }
-    Workspace ws;
-    ws.put("viragok.txt", flowers);
-    ws.put("nevek.txt", "Rozsa\nAnna\n");
-    const Outcome o = ws.run(answers, {{}, {}, shim_env({{"SHIM_BREAK_CLOSE_OF", "kereszt.txt"}})});
-    EXPECT_EQ(o.status, 3);
-    EXPECT_EQ(o.err, "hibas:kereszt.txt\n");
-    EXPECT_BYTES(ws.get("kozosnev.txt"), "Rozsa\n");
-    EXPECT_BYTES(ws.get("kereszt.txt"), "Anna\n");
-}
-
-TEST(ResultError, FolderFirstEvenWithNothingToWrite)
-{
-    Workspace ws;
-    ws.put("viragok.txt", "");
-    ws.put("nevek.txt", "");
-    fs::create_directory(ws.file("kereszt.txt"));
-    const Outcome o = ws.run(answers);
-    EXPECT_EQ(o.status, 3);
-    EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
-}
 
 } // namespace
 } // namespace viragnev_test

@@ -11,6 +11,7 @@ struct SameFileCase {
     std::string input;                                          // the answers
     void (*setup)(const Workspace&);                            // puts the lists in place
     std::vector<std::pair<std::string, std::string>> untouched; // other names and their content
+    const char* windows_result = "kereszt.txt";                 // the result that stops the run on Windows
 };
 
 // Cases print as their names, not as raw bytes.
@@ -45,7 +46,7 @@ TEST_P(SameFile, ReadsTheListAsItStoodBeforeTheRun)
         // An open file cannot lose its name on Windows: the run stops before
         // any result is created.
         EXPECT_EQ(o.status, 3);
-        EXPECT_TRUE(o.err == nl("hibas:kozosnev.txt\n") || o.err == nl("hibas:kereszt.txt\n")) << o.err;
+        EXPECT_EQ(o.err, nl("hibas:" + std::string(c.windows_result) + "\n"));
         for (const auto& [name, before] :
              {std::pair{"kozosnev.txt", kozos_before}, std::pair{"kereszt.txt", kereszt_before}}) {
             if (before) {
@@ -82,14 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                          ws.put("viragok.txt", big_flowers);
                          ws.put("kozosnev.txt", big_firsts);
                      },
-                     {}},
+                     {},
+                     "kozosnev.txt"},
         SameFileCase{"FlowersGivenAsKozosnev",
                      "kozosnev.txt\nnevek.txt\n",
                      [](const Workspace& ws) {
                          ws.put("kozosnev.txt", big_flowers);
                          ws.put("nevek.txt", big_firsts);
                      },
-                     {}},
+                     {},
+                     "kozosnev.txt"},
         SameFileCase{"FlowersGivenAsKereszt",
                      "kereszt.txt\nnevek.txt\n",
                      [](const Workspace& ws) {
@@ -103,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                          ws.put("kozosnev.txt", big_flowers);
                          ws.put("kereszt.txt", big_firsts);
                      },
-                     {}},
+                     {},
+                     "kozosnev.txt"},
         SameFileCase{"ResultIsAHardLinkToTheFirstNames",
                      answers,
                      [](const Workspace& ws) {
@@ -119,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                          ws.put("nevek.txt", big_firsts);
                          fs::create_symlink("viragok.txt", ws.file("kozosnev.txt"));
                      },
-                     {{"viragok.txt", big_flowers}}},
+                     {{"viragok.txt", big_flowers}},
+                     "kozosnev.txt"},
         SameFileCase{"InputIsASymlinkToAResult",
                      "viragok.txt\nlink.txt\n",
                      [](const Workspace& ws) {

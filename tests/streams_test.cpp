@@ -119,6 +119,64 @@ INSTANTIATE_TEST_SUITE_P(
                     SignatureCase{"TwoBytesOfTheSignature", "\xef\xbb\n", 0, "", "", "\xef\xbb\n"}),
     case_name);
 
+// A list from a pipe that has sent a whole signature and then pauses: what
+// it means is told at once, not after the pause. A UTF-8 signature lets the
+// run go on (the results are created); a UTF-16 one ends it.
+struct PausedSignatureCase {
+    const char* name;
+    std::string signature; // sent first; the rest comes once the program has acted on it
+    std::string rest;      // for a run that goes on
+    bool results_during_the_pause;
+    int status;
+    std::string err;
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const PausedSignatureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SignatureThenAPause : public testing::TestWithParam<PausedSignatureCase> {};
+
+TEST_P(SignatureThenAPause, IsToldDuringThePause)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "named pipes are POSIX";
+    }
+    const PausedSignatureCase& c = GetParam();
+    Workspace ws;
+    ASSERT_EQ(mkfifo(ws.file("cso").c_str(), 0600), 0);
+    ws.put("viragok.txt", flowers);
+    const Started started = ws.start(Options{}, Input::pipe);
+    send(started.input, "viragok.txt\ncso\n");
+    int fd = -1;
+    EXPECT_TRUE(eventually([&] { return (fd = open(ws.file("cso").c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+    if (fd >= 0) {
+        fcntl(fd, F_SETFL, 0);
+        send(fd, c.signature);
+        const bool told = eventually([&] {
+            return c.results_during_the_pause ? fs::exists(ws.file("kereszt.txt"))
+                                              : ws.error_so_far() == c.err;
+        });
+        EXPECT_TRUE(told) << "nothing happened while the pipe paused after the signature";
+        // A program that has ended reads no more.
+        if (c.results_during_the_pause) {
+            send(fd, c.rest);
+        }
+        close(fd);
+    }
+    const Outcome o = ws.finish(started);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignatureThenAPause,
+                         testing::Values(PausedSignatureCase{"Utf8", utf8_signature, "Anna\n", true, 0, ""},
+                                         PausedSignatureCase{"Utf16", "\xff\xfe", "", false, 1,
+                                                             "hibas:cso\n"}),
+                         case_name);
+
 // A list that arrives line by line: each first name is in its result as
 // soon as the lines that decide it have come, before the program waits for
 // the next line.

@@ -39,9 +39,16 @@ inline std::vector<std::pair<std::string, std::string>> locale_env(bool hungaria
         GTEST_SKIP() << "no hu_HU.UTF-8 locale (localedef and its sources were not found at build time)";    \
     }
 
+// Whether what is typed now reaches the program. Under wine the console
+// first puts the terminal into raw mode; what is typed before that is lost.
+inline bool console_listens(const Started& started)
+{
+    termios mode{};
+    return !windows_leg() || (tcgetattr(started.input, &mode) == 0 && (mode.c_lflag & ICANON) == 0);
+}
+
 // Types `answer` and Enter at the program's terminal once it has asked its
-// `question`-th question. Under wine the console first puts the terminal into
-// raw mode; what is typed before that is lost, so that is awaited too.
+// `question`-th question and listens.
 inline void type_answer(const Workspace& ws, Started& started, std::size_t question,
                         const std::string& answer)
 {
@@ -52,9 +59,7 @@ inline void type_answer(const Workspace& ws, Started& started, std::size_t quest
         for (auto at = out.find("fajlt:"); at != std::string::npos; at = out.find("fajlt:", at + 1)) {
             ++asked;
         }
-        termios mode{};
-        return asked >= question &&
-               (!windows_leg() || (tcgetattr(started.input, &mode) == 0 && (mode.c_lflag & ICANON) == 0));
+        return asked >= question && console_listens(started);
     });
     EXPECT_TRUE(ready) << "question " << question
                        << " did not come; output so far: " << testing::PrintToString(ws.output_so_far());
@@ -100,18 +105,20 @@ inline bool running(const Started& started)
            info.si_pid == 0;
 }
 
-// On the Windows leg: waits until the program asks for Enter, sees that it
-// does wait, after `reading` (the time a user takes to read), and presses
-// Enter. On POSIX nothing is asked, and the program ends by itself.
+// On the Windows leg: waits until the program has written `out`, which ends
+// with the request for Enter, and listens; sees that it does wait, after
+// `reading` (the time a user takes to read), and presses Enter. On POSIX
+// nothing is asked, and the program ends by itself.
 inline void press_enter_when_asked(const Workspace& ws, Started& started,
-                                   std::chrono::milliseconds reading = std::chrono::milliseconds(0))
+                                   std::chrono::milliseconds reading = std::chrono::milliseconds(0),
+                                   const std::string& out = typed_out())
 {
     if (!windows_leg()) {
         return;
     }
     const bool asked = eventually([&] {
         drain(started.input, started.screen);
-        return ws.output_so_far() == typed_out();
+        return ws.output_so_far() == out && console_listens(started);
     });
     EXPECT_TRUE(asked) << "no request for Enter; output so far: "
                        << testing::PrintToString(ws.output_so_far());

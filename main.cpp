@@ -3,8 +3,10 @@
 // sorted lists once, side by side, like a sorted merge.
 //
 // The file, in the order it stands:
-//   1. the platform seam: files, typed answers, reports, the wait before exit;
-//   2. `Status`, `hibas` and the read size;
+//   1. the encoding signatures and what the seam needs from below it; the
+//      platform seam: files, typed answers, reports, the wait before exit;
+//   2. the answers that come as bytes (`bajtokbol`), `Status`, `hibas` and
+//      the read size;
 //   3. entries and their order (`Bejegyzes`, `kisebb`, `egyenlo`);
 //   4. the reader: the read-ahead of a list (`Hely`, `Lista`), its refill,
 //      the encoding signature and the UTF-8 check, the line scan, `olvaso`,

@@ -1,13 +1,203 @@
-// Encodings: a UTF-8 list with accented letters against one that cannot be
-// UTF-8 (ANSI, as Excel saves it) is told after the run, with status 4; the
-// results keep the first-name list's UTF-8 signature.
+// Encodings: a list's UTF-8 signature, which is no part of its first entry,
+// also when a pipe brings it a byte at a time; a UTF-16 list, which cannot be
+// compared; a UTF-8 list with accented letters against one that cannot be
+// UTF-8 (ANSI, as Excel saves it), told after the run with status 4; and the
+// results, which keep the first-name list's UTF-8 signature.
 
 #include "harness/lists.hpp"
 #include "harness/workspace.hpp"
+#include "input_error_table.hpp"
 #include "merge_table.hpp"
 
 namespace viragnev_test {
 namespace {
+
+// The UTF-8 signature in merges.
+std::vector<MergeCase> signature_cases()
+{
+    return {
+        // Notepad and Excel begin a list saved as UTF-8 with its signature,
+        // EF BB BF: no part of the first entry, which then matches, and no
+        // disorder either. Anywhere else the three bytes are an entry's own.
+        // The results then begin with the signature too.
+        {"SignatureBeforeTheFirstNames", flowers, utf8_signature + firsts, utf8_signature + "Rozsa\n",
+         utf8_signature + "Anna\nZsuzsa\n"},
+        {"SignatureBeforeTheFlowers", "\xef\xbb\xbfRozsa\nViola\n", "Rozsa\nZsuzsa\n", "Rozsa\n", "Zsuzsa\n"},
+        {"SignatureBeforeBothAsNotepadSavesThem",
+         "\xef\xbb\xbf"
+         "Anna\r\nRozsa\r\n",
+         "\xef\xbb\xbf"
+         "Anna\r\nBela\r\n",
+         utf8_signature + "Anna\n", utf8_signature + "Bela\n"},
+        {"SignatureAloneIsAnEmptyFirstNameList", flowers, utf8_signature, utf8_signature, utf8_signature},
+        {"SignatureAloneIsAnEmptyFlowerList", "\xef\xbb\xbf", firsts, "", firsts},
+        {"SignatureBeforeAnEmptyLine", "\xef\xbb\xbf\nRozsa\n", "\nAnna\n", "\n", "Anna\n"},
+        {"SignatureBeforeALastLineWithoutLineEnd", utf8_signature + "Rozsa", utf8_signature + "Rozsa",
+         utf8_signature + "Rozsa\n", utf8_signature},
+        {"SignatureBytesInsideAListBelongToTheEntry", "Zita\n\xef\xbb\xbfZita\n",
+         "Anna\nZita\n\xef\xbb\xbfZita\n", "Zita\n\xef\xbb\xbfZita\n", "Anna\n"},
+        {"TwoSignatureBytesBelongToTheFirstEntry",
+         "Anna\n\xef\xbb"
+         "Anna\n",
+         "\xef\xbb"
+         "Anna\n",
+         "\xef\xbb"
+         "Anna\n",
+         ""},
+        {"ByteFfAloneIsNoSignature", "\xff", "\xff\n", "\xff\n", ""},
+        {"ByteFeAloneIsNoSignature", "\xfe\n", "\xfe", "\xfe\n", ""},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Merge, testing::ValuesIn(signature_cases()), case_name);
+
+// A list in UTF-16 cannot be merged: reported before any result exists.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputError,
+    testing::Combine(
+        testing::Values(
+            // UTF-16 (Notepad's "Unicode", Windows PowerShell's
+            // `>`) holds each letter in two bytes, which cannot
+            // be compared with a list of one byte a letter.
+            InputErrorCase{"FirstNamesInUtf16LittleEndian", "viragok.txt\nutf16le.txt\n",
+                           "hibas:utf16le.txt\n", 1},
+            InputErrorCase{"FirstNamesInUtf16BigEndian", "viragok.txt\nutf16be.txt\n", "hibas:utf16be.txt\n",
+                           1},
+            InputErrorCase{"FlowersInUtf16LittleEndian", "utf16le.txt\nnevek.txt\n", "hibas:utf16le.txt\n",
+                           2},
+            InputErrorCase{"FlowersInUtf16BigEndian", "utf16be.txt\nnevek.txt\n", "hibas:utf16be.txt\n", 2},
+            InputErrorCase{"Utf16SignatureAlone", "viragok.txt\nfffe.txt\n", "hibas:fffe.txt\n", 1},
+            InputErrorCase{"BothInUtf16ReportsTheFirstNames", "utf16be.txt\nutf16le.txt\n",
+                           "hibas:utf16le.txt\n", 1}),
+        testing::Bool()),
+    input_error_name);
+
+// A list from a pipe whose first bytes come one at a time: whether it starts
+// with an encoding signature is told from as many bytes as that takes.
+struct SignatureCase {
+    const char* name;
+    std::string firsts; // written to the pipe one byte at a time at first
+    int status;
+    std::string err;
+    std::string kozos;
+    std::optional<std::string> kereszt; // nullopt: no result created
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const SignatureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SignatureInAPipe : public testing::TestWithParam<SignatureCase> {};
+
+TEST_P(SignatureInAPipe, IsToldByteByByte)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "named pipes are POSIX";
+    }
+    const SignatureCase& c = GetParam();
+    Workspace ws;
+    ASSERT_EQ(mkfifo(ws.file("cso").c_str(), 0600), 0);
+    ws.put("viragok.txt", "");
+    // A program that has stopped reading makes the writes fail, not the suite.
+    signal(SIGPIPE, SIG_IGN);
+    std::thread feed([&] {
+        const int fd = open(ws.file("cso").c_str(), O_WRONLY);
+        for (std::size_t i = 0; fd >= 0 && i < c.firsts.size(); ++i) {
+            // Each byte its own read: the program has taken one before the
+            // next is written.
+            std::this_thread::sleep_for(std::chrono::milliseconds(i < 4 ? 30 : 0));
+            if (write(fd, &c.firsts[i], 1) != 1) {
+                break;
+            }
+        }
+        close(fd);
+    });
+    const Outcome o = ws.run("viragok.txt\ncso\n");
+    feed.join();
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.err, c.err);
+    if (c.kereszt) {
+        EXPECT_BYTES(ws.get("kozosnev.txt"), c.kozos);
+        EXPECT_BYTES(ws.get("kereszt.txt"), *c.kereszt);
+    } else {
+        EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
+        EXPECT_FALSE(fs::exists(ws.file("kereszt.txt")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignatureInAPipe,
+    testing::Values(SignatureCase{"Utf8",
+                                  "\xef\xbb\xbf"
+                                  "Anna\nRozsa\n",
+                                  0, "", utf8_signature, utf8_signature + "Anna\nRozsa\n"},
+                    SignatureCase{"Utf16",
+                                  std::string("\xff\xfe"
+                                              "A\0\n\0",
+                                              6),
+                                  1, "hibas:cso\n", "", std::nullopt},
+                    SignatureCase{"TwoBytesOfTheSignature", "\xef\xbb\n", 0, "", "", "\xef\xbb\n"}),
+    case_name);
+
+// A list from a pipe that has sent a whole signature and then pauses: what
+// it means is told at once, not after the pause. A UTF-8 signature lets the
+// run go on (the results are created); a UTF-16 one ends it.
+struct PausedSignatureCase {
+    const char* name;
+    std::string signature; // sent first; the rest comes once the program has acted on it
+    std::string rest;      // for a run that goes on
+    bool results_during_the_pause;
+    int status;
+    std::string err;
+};
+
+// Cases print as their names, not as raw bytes.
+void PrintTo(const PausedSignatureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SignatureThenAPause : public testing::TestWithParam<PausedSignatureCase> {};
+
+TEST_P(SignatureThenAPause, IsToldDuringThePause)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "named pipes are POSIX";
+    }
+    const PausedSignatureCase& c = GetParam();
+    Workspace ws;
+    ASSERT_EQ(mkfifo(ws.file("cso").c_str(), 0600), 0);
+    ws.put("viragok.txt", flowers);
+    const Started started = ws.start(Options{}, Input::pipe);
+    send(started.input, "viragok.txt\ncso\n");
+    int fd = -1;
+    EXPECT_TRUE(eventually([&] { return (fd = open(ws.file("cso").c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }));
+    if (fd >= 0) {
+        fcntl(fd, F_SETFL, 0);
+        send(fd, c.signature);
+        const bool told = eventually([&] {
+            return c.results_during_the_pause ? fs::exists(ws.file("kereszt.txt"))
+                                              : ws.error_so_far() == c.err;
+        });
+        EXPECT_TRUE(told) << "nothing happened while the pipe paused after the signature";
+        // A program that has ended reads no more.
+        if (c.results_during_the_pause) {
+            send(fd, c.rest);
+        }
+        close(fd);
+    }
+    const Outcome o = ws.finish(started);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignatureThenAPause,
+                         testing::Values(PausedSignatureCase{"Utf8", utf8_signature, "Anna\n", true, 0, ""},
+                                         PausedSignatureCase{"Utf16", "\xff\xfe", "", false, 1,
+                                                             "hibas:cso\n"}),
+                         case_name);
 
 // Rózsa and Zsófia in UTF-8 and in code page 1250.
 const std::string rozsa_utf8 = "R\xc3\xb3zsa";

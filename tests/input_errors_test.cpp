@@ -4,24 +4,10 @@
 #include "harness/lists.hpp"
 #include "harness/shim.hpp"
 #include "harness/workspace.hpp"
+#include "input_error_table.hpp"
 
 namespace viragnev_test {
 namespace {
-
-struct InputErrorCase {
-    const char* name;
-    std::string input;
-    std::string err;
-    int status;
-};
-
-// Cases print as their names, not as raw bytes.
-void PrintTo(const InputErrorCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class InputError : public testing::TestWithParam<std::tuple<InputErrorCase, bool>> {};
 
 TEST_P(InputError, ReportsTheInputAndLeavesResultsAlone)
 {
@@ -55,34 +41,18 @@ TEST_P(InputError, ReportsTheInputAndLeavesResultsAlone)
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputError,
     testing::Combine(
-        testing::Values(
-            InputErrorCase{"MissingFirstNameFile", "viragok.txt\nnincs.txt\n", "hibas:nincs.txt\n", 1},
-            InputErrorCase{"MissingFlowerFile", "nincs.txt\nnevek.txt\n", "hibas:nincs.txt\n", 2},
-            InputErrorCase{"BothMissingReportsTheFirstNameFile", "nincs1.txt\nnincs2.txt\n",
-                           "hibas:nincs2.txt\n", 1},
-            InputErrorCase{"NoAnswerAtAll", "", "hibas:\n", 1},
-            InputErrorCase{"OnlyBlanks", "  \n\t\n", "hibas:\n", 1},
-            InputErrorCase{"InputEndsAfterTheFirstAnswer", "viragok.txt\n", "hibas:\n", 1},
-            InputErrorCase{"FolderAsFirstNameFile", "viragok.txt\nmappa\n", "hibas:mappa\n", 1},
-            InputErrorCase{"FolderAsFlowerFile", "mappa\nnevek.txt\n", "hibas:mappa\n", 2},
-            // UTF-16 (Notepad's "Unicode", Windows PowerShell's
-            // `>`) holds each letter in two bytes, which cannot
-            // be compared with a list of one byte a letter.
-            InputErrorCase{"FirstNamesInUtf16LittleEndian", "viragok.txt\nutf16le.txt\n",
-                           "hibas:utf16le.txt\n", 1},
-            InputErrorCase{"FirstNamesInUtf16BigEndian", "viragok.txt\nutf16be.txt\n", "hibas:utf16be.txt\n",
-                           1},
-            InputErrorCase{"FlowersInUtf16LittleEndian", "utf16le.txt\nnevek.txt\n", "hibas:utf16le.txt\n",
-                           2},
-            InputErrorCase{"FlowersInUtf16BigEndian", "utf16be.txt\nnevek.txt\n", "hibas:utf16be.txt\n", 2},
-            InputErrorCase{"Utf16SignatureAlone", "viragok.txt\nfffe.txt\n", "hibas:fffe.txt\n", 1},
-            InputErrorCase{"BothInUtf16ReportsTheFirstNames", "utf16be.txt\nutf16le.txt\n",
-                           "hibas:utf16le.txt\n", 1}),
+        testing::Values(InputErrorCase{"MissingFirstNameFile", "viragok.txt\nnincs.txt\n",
+                                       "hibas:nincs.txt\n", 1},
+                        InputErrorCase{"MissingFlowerFile", "nincs.txt\nnevek.txt\n", "hibas:nincs.txt\n", 2},
+                        InputErrorCase{"BothMissingReportsTheFirstNameFile", "nincs1.txt\nnincs2.txt\n",
+                                       "hibas:nincs2.txt\n", 1},
+                        InputErrorCase{"NoAnswerAtAll", "", "hibas:\n", 1},
+                        InputErrorCase{"OnlyBlanks", "  \n\t\n", "hibas:\n", 1},
+                        InputErrorCase{"InputEndsAfterTheFirstAnswer", "viragok.txt\n", "hibas:\n", 1},
+                        InputErrorCase{"FolderAsFirstNameFile", "viragok.txt\nmappa\n", "hibas:mappa\n", 1},
+                        InputErrorCase{"FolderAsFlowerFile", "mappa\nnevek.txt\n", "hibas:mappa\n", 2}),
         testing::Bool()),
-    [](const testing::TestParamInfo<std::tuple<InputErrorCase, bool>>& p) {
-        return std::string(std::get<0>(p.param).name) +
-               (std::get<1>(p.param) ? "_EarlierResults" : "_NoEarlierResults");
-    });
+    input_error_name);
 
 // A list that breaks off part-way ends the run at once with its name and
 // status: nothing is decided on what is left of it, so each result holds

@@ -56,36 +56,6 @@ std::vector<MergeCase> merge_cases()
         // Only the one CR right before the LF is part of the line end.
         {"OnlyOneCarriageReturnIsDropped", "Rozsa\r\n", "Rozsa\r\r\n", "", "Rozsa\r\n"},
         {"CarriageReturnAtEndOfFileIsKept", "Rozsa\r\n", "Rozsa\r", "", "Rozsa\r\n"},
-        // Notepad and Excel begin a list saved as UTF-8 with its signature,
-        // EF BB BF: no part of the first entry, which then matches, and no
-        // disorder either. Anywhere else the three bytes are an entry's own.
-        // The results then begin with the signature too.
-        {"SignatureBeforeTheFirstNames", flowers, utf8_signature + firsts, utf8_signature + "Rozsa\n",
-         utf8_signature + "Anna\nZsuzsa\n"},
-        {"SignatureBeforeTheFlowers", "\xef\xbb\xbfRozsa\nViola\n", "Rozsa\nZsuzsa\n", "Rozsa\n", "Zsuzsa\n"},
-        {"SignatureBeforeBothAsNotepadSavesThem",
-         "\xef\xbb\xbf"
-         "Anna\r\nRozsa\r\n",
-         "\xef\xbb\xbf"
-         "Anna\r\nBela\r\n",
-         utf8_signature + "Anna\n", utf8_signature + "Bela\n"},
-        {"SignatureAloneIsAnEmptyFirstNameList", flowers, utf8_signature, utf8_signature, utf8_signature},
-        {"SignatureAloneIsAnEmptyFlowerList", "\xef\xbb\xbf", firsts, "", firsts},
-        {"SignatureBeforeAnEmptyLine", "\xef\xbb\xbf\nRozsa\n", "\nAnna\n", "\n", "Anna\n"},
-        {"SignatureBeforeALastLineWithoutLineEnd", utf8_signature + "Rozsa", utf8_signature + "Rozsa",
-         utf8_signature + "Rozsa\n", utf8_signature},
-        {"SignatureBytesInsideAListBelongToTheEntry", "Zita\n\xef\xbb\xbfZita\n",
-         "Anna\nZita\n\xef\xbb\xbfZita\n", "Zita\n\xef\xbb\xbfZita\n", "Anna\n"},
-        {"TwoSignatureBytesBelongToTheFirstEntry",
-         "Anna\n\xef\xbb"
-         "Anna\n",
-         "\xef\xbb"
-         "Anna\n",
-         "\xef\xbb"
-         "Anna\n",
-         ""},
-        {"ByteFfAloneIsNoSignature", "\xff", "\xff\n", "\xff\n", ""},
-        {"ByteFeAloneIsNoSignature", "\xfe\n", "\xfe", "\xfe\n", ""},
         // A Ctrl-Z (0x1A), which Windows text mode takes for the end of a
         // file, is a byte like any other, inside an entry and as the last byte.
         {"CtrlZInsideAnEntry", "Ro\x1azsa\n", "Anna\nRo\x1azsa\nZsuzsa\n", "Ro\x1azsa\n", "Anna\nZsuzsa\n"},

@@ -1,30 +1,10 @@
 // Many random list pairs against a reference model of the merge.
 
+#include "harness/lists.hpp"
 #include "harness/workspace.hpp"
 
 namespace viragnev_test {
 namespace {
-
-// The entries of a list file as the program reads them.
-std::vector<std::string> entries(const std::string& text)
-{
-    std::vector<std::string> list;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            list.push_back(text.substr(start));
-            break;
-        }
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        list.push_back(line);
-        start = end + 1;
-    }
-    return list;
-}
 
 // The merge with indices: at each step the current pair alone decides.
 std::pair<std::string, std::string> reference(const std::vector<std::string>& v,

@@ -1,31 +1,11 @@
 // rendez: each named list put into the program's byte order, in place.
 
+#include "harness/lists.hpp"
 #include "harness/terminal.hpp"
 #include "harness/workspace.hpp"
 
 namespace viragnev_test {
 namespace {
-
-// The entries of a list as the program reads them, after its signature.
-std::vector<std::string> list_entries(const std::string& text)
-{
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            entries.push_back(text.substr(start));
-            break;
-        }
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        entries.push_back(line);
-        start = end + 1;
-    }
-    return entries;
-}
 
 // What rendez makes of `list`: the signature, if any, stays in front; the
 // entries in byte order; every line ends as the first did, CR LF or LF,
@@ -36,10 +16,10 @@ std::string sorted_by_reference(const std::string& list)
     const std::string text = signed_list ? list.substr(3) : list;
     const std::size_t first_lf = text.find('\n');
     const bool crlf = first_lf != std::string::npos && first_lf > 0 && text[first_lf - 1] == '\r';
-    std::vector<std::string> entries = list_entries(text);
-    std::sort(entries.begin(), entries.end());
+    std::vector<std::string> sorted = entries(text);
+    std::sort(sorted.begin(), sorted.end());
     std::string out = signed_list ? utf8_signature : "";
-    for (const std::string& e : entries) {
+    for (const std::string& e : sorted) {
         out += e + (crlf || (!e.empty() && e.back() == '\r') ? "\r\n" : "\n");
     }
     return out;
@@ -80,7 +60,7 @@ TEST_P(Rendez, SortsTheListInPlace)
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     const std::string text = c.list.compare(0, 3, utf8_signature) == 0 ? c.list.substr(3) : c.list;
-    EXPECT_EQ(o.out, nl("lista.txt: " + std::to_string(list_entries(text).size()) + " sor rendezve\n"));
+    EXPECT_EQ(o.out, nl("lista.txt: " + std::to_string(entries(text).size()) + " sor rendezve\n"));
     EXPECT_BYTES(ws.get("lista.txt"), c.sorted);
     // Nothing else is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 1);

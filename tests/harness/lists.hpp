@@ -1,8 +1,10 @@
-// Long byte-sorted lists, made from numbered lines.
+// Lists for the cases: long byte-sorted lists made from numbered lines, and
+// the entries of a list as the program reads them, for the reference models.
 
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace viragnev_test {
 
@@ -31,6 +33,29 @@ inline std::string numbered_rest(int count, int step)
         if (i % step != 0) {
             list += numbered_line(i);
         }
+    }
+    return list;
+}
+
+// The entries of a list's text (after any signature) as the program reads
+// them: a LF ends a line, a CR right before it is no part of the entry, and
+// a last line without a line end is an entry.
+inline std::vector<std::string> entries(const std::string& text)
+{
+    std::vector<std::string> list;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            list.push_back(text.substr(start));
+            break;
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        list.push_back(line);
+        start = end + 1;
     }
     return list;
 }

@@ -33,6 +33,14 @@
 constexpr std::string_view utf8_jel = "\xef\xbb\xbf";
 constexpr std::string_view utf16_jelek[] = {"\xff\xfe", "\xfe\xff"};
 
+// The blanks that end an answer, as `std::cin >>` has them: blank, tab, line
+// feed, vertical tab, form feed, carriage return; for typed UTF-16 and for
+// bytes alike.
+template <typename C> constexpr bool ures(C c)
+{
+    return c == C(' ') || c == C('\t') || c == C('\n') || c == C('\v') || c == C('\f') || c == C('\r');
+}
+
 // Answers that come as bytes: from a file or a pipe, and on POSIX from a
 // terminal too. Read below the seam, as the seam says: with or without
 // quotes around a name.
@@ -229,9 +237,6 @@ void valasz(Gepeles& g, std::string& szo)
         bajtokbol(g.bajtok, szo, true);
         return;
     }
-    const auto ures = [](wchar_t c) {
-        return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
-    };
     std::wstring w;
     bool kezdodott = false;
     bool idezett = false;
@@ -410,9 +415,6 @@ void bajtokbol(Bajtvalasz& b, std::string& szo, bool idezojelek)
         } else {
             b.elore.erase(0, 1);
         }
-    };
-    const auto ures = [](int c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     };
     if (b.vege) {
         return;
@@ -782,11 +784,18 @@ void utf8_bajtonkent(Utf8& u, const char* p, const char* veg)
     }
 }
 
+// Whether what the check saw, up to its end, is UTF-8 with at least one
+// letter beyond ASCII.
+bool utf8_betukkel(const Utf8& u)
+{
+    return u.betu && !u.nem && u.hatra == 0;
+}
+
 bool utf8_betukkel(std::string_view s)
 {
     Utf8 u;
     utf8_bajtonkent(u, s.data(), s.data() + s.size());
-    return u.betu && !u.nem && u.hatra == 0;
+    return utf8_betukkel(u);
 }
 
 // The UTF-8 check of [p, veg), which follow the bytes it saw before. Once a
@@ -1250,10 +1259,9 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
     // names in it. A UTF-8 list with accented letters against one that
     // cannot be UTF-8 (ANSI, as Excel saves it) cannot match those letters:
     // the list that is not UTF-8 is named.
-    const auto utf8_betukkel = [](const Lista& f) { return f.utf8.betu && !f.utf8.nem; };
-    const Lista* const mas_kodolasu = utf8_betukkel(k) && v.utf8.nem   ? &v
-                                      : utf8_betukkel(v) && k.utf8.nem ? &k
-                                                                       : nullptr;
+    const Lista* const mas_kodolasu = utf8_betukkel(k.utf8) && v.utf8.nem   ? &v
+                                      : utf8_betukkel(v.utf8) && k.utf8.nem ? &k
+                                                                            : nullptr;
     if (k.rendezetlen) {
         jelent("rendezetlen:", kfname);
     }

@@ -10,7 +10,8 @@
 //   3. entries and their order (`Bejegyzes`, `kisebb`, `egyenlo`);
 //   4. the reader: the read-ahead of a list (`Hely`, `Lista`), its refill,
 //      the encoding signature and the UTF-8 check, the line scan, `olvaso`,
-//      and `atlep`, which passes over a run of flower names;
+//      and `atlep`, which passes over a run of flower names (its loop over
+//      the lines read is `atlep_olvasottakon`);
 //   5. the writer, `iro`, and the guard for a result that is also an input;
 //   6. `Feladat`, whose merge loop is its three numbered checks;
 //   7. `main`, the dialogue.
@@ -1066,6 +1067,49 @@ void olvaso(Lista& f, Bejegyzes& df, Status& sf)
     sf = norm;
 }
 
+// The lines of `f` already read, passed over for `atlep` while they sort
+// below the number `fk` of the bound `felso`: the few instructions a line
+// that a long flower list spends nearly all its time in. Made twice, with
+// and without a look for a CR before each line feed (`cr`), so that the
+// loop holds no test that the data read has already decided. Returns false
+// where it stopped at a line that does not sort below the bound; true when
+// every line read has been passed over.
+template <bool cr> bool atlep_olvasottakon(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+{
+    Hely h = f.h;
+    // The entry before: its bytes, and instead of its number the least
+    // number that surely follows it, which the order check needs on every
+    // line; the number itself, needed only where the check is in doubt, is
+    // worked out from that. One number less to keep in registers, of which
+    // a 32-bit processor has few: measured, a fifth less time there.
+    std::string_view elozo = df.d;
+    std::uint64_t rendben = rendben_utana(df.kulcs);
+    bool rendezetlen = false;
+    bool lent = true;
+    while (lent && kovetkezo_szo(h)) {
+        // The lines that end in this word.
+        const char* const szo = h.szovege - szohossz;
+        do {
+            const Bejegyzes uj = sor(szo, h.bitek, h.kov, cr);
+            if (uj.kulcs < rendben && kisebb(uj, {elozo, rendben_elott(rendben)})) {
+                rendezetlen = true;
+            }
+            elozo = uj.d;
+            rendben = rendben_utana(uj.kulcs);
+            // Without a bound, `fk` is above every number: a number's
+            // lowest byte is a length of at most 8.
+            if (uj.kulcs >= fk && !kisebb(uj, *felso)) {
+                lent = false;
+                break;
+            }
+        } while (h.bitek != 0);
+    }
+    f.h = h;
+    df = {elozo, rendben_elott(rendben)};
+    f.rendezetlen = f.rendezetlen || rendezetlen;
+    return lent;
+}
+
 // Check 1 for a whole run of flower names: reads the entries of `f` into
 // `df`, as `olvaso` does, for as long as they sort below `*felso`, or to
 // the end of the list when there is no `felso`. In a long flower list
@@ -1078,36 +1122,8 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     // numbers, which then decide alone.
     const std::uint64_t fk = felso != nullptr ? felso->kulcs : ~std::uint64_t{0};
     for (;;) {
-        Hely h = f.h;
-        // The entry before: its bytes, and instead of its number the least
-        // number that surely follows it, which the order check needs on
-        // every line; the number itself, needed only where the check is in
-        // doubt, is worked out from that. One number less to keep in
-        // registers, of which a 32-bit processor has few: measured, a
-        // fifth less time there.
-        std::string_view elozo = df.d;
-        std::uint64_t rendben = rendben_utana(df.kulcs);
-        bool rendezetlen = false;
-        bool lent = true;
-        while (lent && kovetkezo_szo(h)) {
-            // The lines that end in this word.
-            const char* const szo = h.szovege - szohossz;
-            do {
-                const Bejegyzes uj = sor(szo, h.bitek, h.kov, h.cr);
-                if (uj.kulcs < rendben && kisebb(uj, {elozo, rendben_elott(rendben)})) {
-                    rendezetlen = true;
-                }
-                elozo = uj.d;
-                rendben = rendben_utana(uj.kulcs);
-                if (uj.kulcs >= fk && felso != nullptr && !kisebb(uj, *felso)) {
-                    lent = false;
-                    break;
-                }
-            } while (h.bitek != 0);
-        }
-        f.h = h;
-        df = {elozo, rendben_elott(rendben)};
-        f.rendezetlen = f.rendezetlen || rendezetlen;
+        const bool lent =
+            f.h.cr ? atlep_olvasottakon<true>(f, df, felso, fk) : atlep_olvasottakon<false>(f, df, felso, fk);
         if (!lent) {
             return;
         }

@@ -101,27 +101,45 @@ bool utf8_betukkel(std::string_view s);
 constexpr std::string_view sorveg = "\r\n";
 
 // The input list at `ut`, opened for reading bytes; -1 when it cannot be.
-// A folder cannot be opened here. A name that opens no file opens the file
-// of that name with `.txt` added, if there is one, and `ut` becomes its path.
+// A folder cannot be opened here. A name that opens no file, or names a
+// folder, opens the file of that name with `.txt` added (what Explorer
+// hides), or else with `.csv` (what Excel saves), if there is one, and `ut`
+// becomes its path. A name that opens as given is never extended.
 int olvasasra(std::filesystem::path& ut)
 {
     const int fd = _wopen(ut.c_str(), _O_RDONLY | _O_BINARY);
-    if (fd >= 0 || errno != ENOENT) {
+    std::error_code hiba;
+    if (fd >= 0 || (errno != ENOENT && !std::filesystem::is_directory(ut, hiba))) {
         return fd;
     }
-    std::filesystem::path txt = ut;
-    txt += L".txt";
-    const int masik = _wopen(txt.c_str(), _O_RDONLY | _O_BINARY);
-    if (masik >= 0) {
-        ut = txt;
+    for (const wchar_t* kiterjesztes : {L".txt", L".csv"}) {
+        std::filesystem::path masik = ut;
+        masik += kiterjesztes;
+        const int masik_fd = _wopen(masik.c_str(), _O_RDONLY | _O_BINARY);
+        if (masik_fd >= 0) {
+            ut = masik;
+            return masik_fd;
+        }
     }
-    return masik;
+    return -1;
 }
 
-// The result `nev` in the current folder, created anew or truncated.
-int irasra(const char* nev)
+// The result `nev` in the current folder, opened for writing but not yet
+// emptied (`urit` does that); `uj` tells whether this open created it. -1
+// when it cannot be opened: a folder, no permission, or a file that another
+// program holds open and lets no one write (Excel does).
+int irasra(const char* nev, bool& uj)
 {
-    return _open(nev, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    const int fd = _open(nev, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    uj = fd >= 0;
+    return fd >= 0 || errno != EEXIST ? fd : _open(nev, _O_WRONLY | _O_BINARY);
+}
+
+// Empties the result opened at `fd`. A device has nothing to empty.
+bool urit(int fd)
+{
+    struct _stat allapot {};
+    return _fstat(fd, &allapot) == 0 && ((allapot.st_mode & _S_IFREG) == 0 || _chsize(fd, 0) == 0);
 }
 
 // One read of at most `n` bytes: how many came, 0 at the end, -1 on failure.
@@ -312,6 +330,7 @@ void kilepes_elott()
 }
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 constexpr std::string_view sorveg = "\n";
@@ -323,10 +342,28 @@ int olvasasra(std::filesystem::path& ut)
     return open(ut.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-// The result `nev` in the current folder, created anew or truncated.
-int irasra(const char* nev)
+// The result `nev` in the current folder, opened for writing but not yet
+// emptied (`urit` does that); `uj` tells whether this open created it. -1
+// when it cannot be opened: a folder, no permission. A symbolic link that
+// names no file yet makes the file it names, as a plain create would.
+int irasra(const char* nev, bool& uj)
 {
-    return open(nev, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    uj = false;
+    const int fd = open(nev, O_WRONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) {
+        return fd;
+    }
+    const int uj_fd = open(nev, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    uj = uj_fd >= 0;
+    return uj_fd >= 0 || errno != EEXIST ? uj_fd : open(nev, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
+// Empties the result opened at `fd`. A device or a pipe (`/dev/null`, a
+// FIFO someone reads the result from) has nothing to empty.
+bool urit(int fd)
+{
+    struct stat allapot {};
+    return fstat(fd, &allapot) == 0 && (!S_ISREG(allapot.st_mode) || ftruncate(fd, 0) == 0);
 }
 
 // One read of at most `n` bytes: how many came, 0 at the end, -1 on failure.
@@ -1136,23 +1173,50 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     }
 }
 
-// A result file: where it goes, its name for the report, and the line
-// being written, so that each line goes out in one write.
+// A result file: where it goes, its name for the report, whether this run
+// created it, and the line being written, so that each line goes out in one
+// write.
 struct Eredmeny {
     int fd = -1;
     const char* nev = nullptr;
+    bool uj = false;
     // Room for a line of the usual length: it goes out in one write.
     char sor[4096];
 };
 
-// Creates the result `nev` in the current folder. One that cannot be created
-// (a folder of that name, no permission) ends the run before any entry is
-// merged.
-void letrehoz(Eredmeny& f, const char* nev)
+// Whether the result `nev` is another name of an input list, at `kut` or
+// `vut`: a hard or symbolic link, `./kereszt.txt`.
+bool bemenet(const char* nev, const std::filesystem::path& kut, const std::filesystem::path& vut)
+{
+    std::error_code hiba;
+    return std::filesystem::equivalent(nev, kut, hiba) || std::filesystem::equivalent(nev, vut, hiba);
+}
+
+// Opens the result `nev` in the current folder for writing, without emptying
+// it yet. One that cannot be opened (a folder of that name, no permission, a
+// file held open by another program) ends the run with status 3, and `elobb`,
+// the result opened before it if any, is left as it was, or removed when
+// this run created it: the two results of the last run stay together.
+//
+// A result that is another name of an input list (`bemenete`) must not
+// empty that list before it has been read: its old directory entry goes,
+// the open input stays readable under its other names, and the result is
+// created anew under this one. Where an open file cannot be removed
+// (Windows), the run stops before any result has changed.
+void letrehoz(Eredmeny& f, const char* nev, bool bemenete, Eredmeny* elobb)
 {
     f.nev = nev;
-    f.fd = irasra(nev);
+    std::error_code hiba;
+    if (!bemenete || std::filesystem::remove(nev, hiba)) {
+        f.fd = irasra(nev, f.uj);
+    }
     if (f.fd < 0) {
+        if (elobb != nullptr) {
+            lezar(elobb->fd);
+            if (elobb->uj) {
+                std::filesystem::remove(elobb->nev, hiba);
+            }
+        }
         hibas(nev, 3);
     }
 }
@@ -1186,21 +1250,6 @@ void iro(Eredmeny& f, std::string_view df)
     kiir_mind(f, sorveg);
 }
 
-// A result name that is another name of an input list must not truncate that
-// list before it has been read. The old directory entry goes, the open input
-// stays readable under its other names, and the result is created anew under
-// this one. Where an open file cannot be removed (Windows), the run stops
-// before any result exists.
-void szabadit(const char* eredmeny, const std::filesystem::path& kut, const std::filesystem::path& vut)
-{
-    std::error_code hiba;
-    const bool kell =
-        std::filesystem::equivalent(eredmeny, kut, hiba) || std::filesystem::equivalent(eredmeny, vut, hiba);
-    if (kell && !std::filesystem::remove(eredmeny, hiba)) {
-        hibas(eredmeny, 3);
-    }
-}
-
 // The names come by value: the run owns its copies of what the user typed.
 // Returns the status the run ends with, when no failure ended it before: 0,
 // or 4 when the results are complete but cannot be what was meant.
@@ -1217,12 +1266,26 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
     Lista v;
     megnyit(v, vfname, vut, 2);
 
-    szabadit("kozosnev.txt", kut, vut);
-    szabadit("kereszt.txt", kut, vut);
+    // Both results are open before either is emptied. A result that is no
+    // input changes nothing by being opened, so it goes first; one that is
+    // an input loses its old directory entry.
     Eredmeny kv;
-    letrehoz(kv, "kozosnev.txt");
     Eredmeny ck;
-    letrehoz(ck, "kereszt.txt");
+    const bool kv_bemenet = bemenet("kozosnev.txt", kut, vut);
+    const bool ck_bemenet = bemenet("kereszt.txt", kut, vut);
+    if (kv_bemenet && !ck_bemenet) {
+        letrehoz(ck, "kereszt.txt", false, nullptr);
+        letrehoz(kv, "kozosnev.txt", true, &ck);
+    } else {
+        letrehoz(kv, "kozosnev.txt", kv_bemenet, nullptr);
+        letrehoz(ck, "kereszt.txt", ck_bemenet, &kv);
+    }
+    if (!urit(kv.fd)) {
+        hibas(kv.nev, 3);
+    }
+    if (!urit(ck.fd)) {
+        hibas(ck.nev, 3);
+    }
     // A first-name list saved as UTF-8 with its signature gives results with
     // it, so that the Notepad and Excel of Windows 7 read their accented
     // names as UTF-8 too.

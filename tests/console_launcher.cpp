@@ -14,8 +14,11 @@
 //   --alone          leaves the console once the program has started, so
 //                    that the program is its only process, as after a
 //                    double-click in Explorer
+//   --hold FILE      holds FILE open while the program runs, letting others
+//                    read it but not write it, as Excel holds a file it shows
 //
-// Its status is the program's, or 125 when it could not be started.
+// Its status is the program's, or 125 when it could not be started (or FILE
+// could not be held).
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -92,6 +95,12 @@ int main()
             WriteConsoleInputW(be, esemenyek.data(), static_cast<DWORD>(esemenyek.size()), &irt);
         } else if (opcio == L"--alone") {
             egyedul = true;
+        } else if (opcio == L"--hold" && i + 1 < n) {
+            // Left open until the launcher ends, after the program.
+            if (CreateFileW(argv[++i], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr) == INVALID_HANDLE_VALUE) {
+                return 125;
+            }
         }
     }
     std::wstring parancs;

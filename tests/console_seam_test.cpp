@@ -12,14 +12,8 @@ namespace {
 // The program under the launcher, with the launcher's `setup` options.
 Options launched(std::vector<std::string> setup)
 {
-    Options options;
+    Options options = under_launcher(std::move(setup));
     options.env = locale_env(false);
-    options.program = CONSOLE_LAUNCHER_PATH;
-    // CreateProcess takes a Windows path: wine's drive Z: is the root folder.
-    std::string path = "Z:" + program_path().string();
-    std::replace(path.begin(), path.end(), '/', '\\');
-    setup.insert(setup.end(), {"--", path});
-    options.args = std::move(setup);
     return options;
 }
 

@@ -135,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 // A result that is another name of an input, in a folder where names cannot
-// be removed: the run stops before anything is created, and the input keeps
-// its content. Root may remove names anywhere, so a suite that runs as root
-// runs this case as user 65534.
+// be removed: the run stops before anything is changed, the input keeps its
+// content, and so does the other result, left from the last run. Root may remove names anywhere, so a suite
+// that runs as root runs this case as user 65534.
 struct RemovalCase {
     const char* name;
     const char* result; // a hard link to `input`
@@ -166,6 +166,8 @@ TEST_P(RemovalFails, StopsWithStatusThreeAndKeepsTheInput)
     ws.put("viragok.txt", big_flowers);
     ws.put("nevek.txt", big_firsts);
     fs::create_hard_link(ws.file(input), ws.file(result));
+    const std::string other = std::string(result) == "kereszt.txt" ? "kozosnev.txt" : "kereszt.txt";
+    ws.put(other, "Korabbi\nfutas\n");
     ws.lock_folder_for_others();
     Options options;
     options.other_user = as_other_user;
@@ -175,8 +177,7 @@ TEST_P(RemovalFails, StopsWithStatusThreeAndKeepsTheInput)
     EXPECT_EQ(o.err, "hibas:" + std::string(result) + "\n");
     EXPECT_BYTES(ws.get("viragok.txt"), big_flowers);
     EXPECT_BYTES(ws.get("nevek.txt"), big_firsts);
-    const std::string other = std::string(result) == "kereszt.txt" ? "kozosnev.txt" : "kereszt.txt";
-    EXPECT_FALSE(fs::exists(ws.file(other))) << other;
+    EXPECT_BYTES(ws.get(other), "Korabbi\nfutas\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemovalFails,
@@ -193,6 +194,22 @@ TEST(SameFile, WindowsMatchesNamesWithoutRegardToCase)
     Workspace ws;
     firsts_in_kereszt(ws);
     const Outcome o = ws.run("viragok.txt\nKERESZT.TXT\n");
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
+    EXPECT_BYTES(ws.get("kereszt.txt"), big_firsts);
+    EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
+}
+
+// The hidden extension does not hide a result: `kereszt` opens kereszt.txt,
+// and that is the name the guard sees.
+TEST(SameFile, WindowsSeesAResultThroughTheAddedExtension)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "only Windows adds .txt to a name";
+    }
+    Workspace ws;
+    firsts_in_kereszt(ws);
+    const Outcome o = ws.run("viragok.txt\nkereszt\n");
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
     EXPECT_BYTES(ws.get("kereszt.txt"), big_firsts);

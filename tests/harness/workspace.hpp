@@ -390,6 +390,20 @@ template <typename Condition> bool eventually(Condition holds)
     return true;
 }
 
+// The program under tests/console_launcher.cpp, a Windows program, which
+// sets up what `setup` asks for and then starts it.
+inline Options under_launcher(std::vector<std::string> setup)
+{
+    Options options;
+    options.program = CONSOLE_LAUNCHER_PATH;
+    // CreateProcess takes a Windows path: wine's drive Z: is the root folder.
+    std::string path = "Z:" + program_path().string();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    setup.insert(setup.end(), {"--", path});
+    options.args = std::move(setup);
+    return options;
+}
+
 inline const std::string flowers = "Ibolya\nRozsa\nViola\n";
 inline const std::string firsts = "Anna\nRozsa\nZsuzsa\n";
 inline const std::string answers = "viragok.txt\nnevek.txt\n";

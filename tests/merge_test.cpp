@@ -125,6 +125,49 @@ TEST(Merge, ReplacesEarlierResults)
     EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
 }
 
+// The lists shipped for users to start from, Hungarian flower names and
+// first names as Notepad saves them (UTF-8 with its signature, CR LF), are in
+// the program's order and give a real result: the first names that are also
+// in the flower list, found here by a plain set lookup.
+TEST(Merge, ShippedHungarianListsGiveTheirCommonNames)
+{
+    const fs::path examples = EXAMPLES_DIR;
+    const std::string flower_list = read_file(examples / "viragnevek.txt").value_or("");
+    const std::string first_list = read_file(examples / "keresztnevek.txt").value_or("");
+    const auto entries = [](const std::string& list) {
+        EXPECT_EQ(list.substr(0, 3), utf8_signature);
+        std::vector<std::string> names;
+        std::istringstream lines(list.substr(3));
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(line.back(), '\r') << line;
+            names.push_back(line.substr(0, line.size() - 1));
+        }
+        return names;
+    };
+    const std::vector<std::string> flower_names = entries(flower_list);
+    const std::vector<std::string> first_names = entries(first_list);
+    EXPECT_GE(flower_names.size(), 200u);
+    EXPECT_GE(first_names.size(), 200u);
+    std::string kozos = utf8_signature;
+    std::string kereszt = utf8_signature;
+    std::size_t common = 0;
+    for (const std::string& name : first_names) {
+        const bool flower = std::find(flower_names.begin(), flower_names.end(), name) != flower_names.end();
+        common += flower ? 1 : 0;
+        (flower ? kozos : kereszt) += name + "\n";
+    }
+    EXPECT_GE(common, 20u);
+
+    Workspace ws;
+    ws.put("viragnevek.txt", flower_list);
+    ws.put("keresztnevek.txt", first_list);
+    const Outcome o = ws.run("viragnevek.txt\nkeresztnevek.txt\n");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("kozosnev.txt"), nl(kozos));
+    EXPECT_BYTES(ws.get("kereszt.txt"), nl(kereszt));
+}
+
 // Both sides hold one entry of tens of MiB without a line end; it is matched
 // and written whole.
 TEST(Merge, HugeEntryOnBothSidesIsMatchedWhole)

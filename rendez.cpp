@@ -9,20 +9,26 @@
 // are kept. Every line of the sorted list ends as the list's first line did,
 // with CR LF or with LF.
 //
-// The sorted list is written to a new file in the same folder, and takes the
-// old one's place only once all of it has been written and flushed: a list
-// is never left half-written. A list that cannot be sorted stays as it was,
-// is reported with "hibas:" and its name on standard error, and the lists
-// after it are still sorted. Status 0 when every list was sorted, 1 when one
-// was not, 2 when no list was named.
+// Only a regular file that its user may write is sorted: a folder, a device,
+// a FIFO or a socket is left as it is, and nothing is opened that could
+// block. The sorted list is written to a new file in the same folder,
+// `rendez-N.tmp`, and takes the old one's place only once all of it has been
+// written and flushed: a list is never left half-written. Interrupted
+// (Ctrl-C, a closed window, SIGTERM, SIGHUP), the program removes the new
+// file first. A list that cannot be sorted stays as it was, is reported with
+// "hibas:" and its name on standard error, and the lists after it are still
+// sorted. Status 0 when every list was sorted, 1 when one was not, 2 when no
+// list was named.
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <string>
@@ -49,6 +55,8 @@ namespace {
 #include <io.h>
 #include <shellapi.h>
 #include <sys/stat.h>
+
+#include <cwchar>
 namespace {
 
 std::vector<std::filesystem::path> nevek(int /*argc*/, char** /*argv*/)
@@ -63,22 +71,112 @@ std::vector<std::filesystem::path> nevek(int /*argc*/, char** /*argv*/)
     return listak;
 }
 
-// The file a name means: the name itself.
+// Whether `ut` names a file that is no folder.
+bool fajl(const std::filesystem::path& ut)
+{
+    const DWORD jegyek = GetFileAttributesW(ut.c_str());
+    return jegyek != INVALID_FILE_ATTRIBUTES && (jegyek & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The file a name means. Explorer hides extensions, so a name that names no
+// file, or a folder, means the file of that name with `.txt` added, or else
+// with `.csv` (what Excel saves), if there is one, as viragnev reads it.
 std::filesystem::path hol_van(const std::filesystem::path& nev)
 {
+    if (fajl(nev)) {
+        return nev;
+    }
+    for (const wchar_t* kiterjesztes : {L".txt", L".csv"}) {
+        std::filesystem::path masik = nev;
+        masik += kiterjesztes;
+        if (fajl(masik)) {
+            return masik;
+        }
+    }
     return nev;
 }
 
+// The list at `ut`, opened for reading; -1 when it is no file the user may
+// replace: a folder, a device (NUL, CON), or a file marked read-only, which
+// Windows would not let the sorted list replace either.
 int megnyit(const std::filesystem::path& ut)
 {
-    return _wopen(ut.c_str(), _O_RDONLY | _O_BINARY);
+    const DWORD jegyek = GetFileAttributesW(ut.c_str());
+    if (jegyek == INVALID_FILE_ATTRIBUTES ||
+        (jegyek & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        return -1;
+    }
+    const int fd = _wopen(ut.c_str(), _O_RDONLY | _O_BINARY);
+    struct _stat allapot {};
+    if (fd >= 0 && (_fstat(fd, &allapot) != 0 || (allapot.st_mode & _S_IFREG) == 0)) {
+        _close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-// A new file that no other has the name of; -1 when one exists or the folder
-// cannot take it.
-int uj_fajl(const std::filesystem::path& ut, const std::filesystem::path& /*minta*/)
+// The new file's name while it exists, for `megszakitva`, which runs on a
+// thread of its own.
+wchar_t uj_nev[32768];
+std::atomic<bool> uj_van{false};
+
+// Ctrl-C, Ctrl-Break, or the console window closed: the new file goes before
+// the program ends. It was opened so that it can be deleted while open; a
+// file marked for deletion cannot replace the list either.
+BOOL WINAPI megszakitva(DWORD /*esemeny*/)
 {
-    return _wopen(ut.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (uj_van) {
+        DeleteFileW(uj_nev);
+    }
+    return FALSE;
+}
+
+void megszakitasra_felkeszul()
+{
+    SetConsoleCtrlHandler(megszakitva, TRUE);
+}
+
+// Creates the new file `ut`, which no other has the name of; -1 when one
+// exists (errno EEXIST) or the folder cannot take it.
+int uj_fajl(const std::filesystem::path& ut, int /*minta*/)
+{
+    if (ut.native().size() >= std::size(uj_nev)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const HANDLE h = CreateFileW(ut.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = GetLastError() == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+        return -1;
+    }
+    std::wcscpy(uj_nev, ut.c_str());
+    uj_van = true;
+    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+    }
+    return fd;
+}
+
+// The new file is gone, or has become the list.
+void uj_vege()
+{
+    uj_van = false;
+}
+
+// How many threads share the work: one, as this build's threads library
+// has no std::thread, and a list of a home user's names sorts in moments on
+// one processor.
+std::size_t szalak()
+{
+    return 1;
+}
+
+// Runs `munka`, which takes its share of the work from what is left.
+template <typename Munka> void parhuzamosan(Munka munka)
+{
+    munka();
 }
 
 long long beolvas(int fd, char* p, std::size_t n)
@@ -177,8 +275,12 @@ void kilepes_elott()
 #else
 } // namespace
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <thread>
 namespace {
 
 std::vector<std::filesystem::path> nevek(int argc, char** argv)
@@ -195,22 +297,118 @@ std::filesystem::path hol_van(const std::filesystem::path& nev)
     return nincs ? nev : ut;
 }
 
+// The list at `ut`, opened for reading; -1 when it is no regular file that
+// the user may write (as `sort -o` would have to): a folder, a device, a FIFO
+// or a socket is looked at, never opened, and the open cannot wait for a
+// FIFO's writer that takes the name's place meanwhile.
 int megnyit(const std::filesystem::path& ut)
 {
-    return open(ut.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-// A new file that no other has the name of, with the permissions of `minta`,
-// the list it is to replace; -1 when one exists or the folder cannot take it.
-int uj_fajl(const std::filesystem::path& ut, const std::filesystem::path& minta)
-{
     struct stat allapot {};
-    const mode_t mod = stat(minta.c_str(), &allapot) == 0 ? allapot.st_mode & 07777 : 0644;
-    const int fd = open(ut.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        fchmod(fd, mod);
+    if (stat(ut.c_str(), &allapot) != 0 || !S_ISREG(allapot.st_mode)) {
+        return -1;
+    }
+    const int fd = open(ut.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (fstat(fd, &allapot) != 0 || !S_ISREG(allapot.st_mode))) {
+        close(fd);
+        return -1;
     }
     return fd;
+}
+
+// The new file's name while it exists, for `megszakitva`.
+char uj_nev[PATH_MAX];
+volatile sig_atomic_t uj_van = 0;
+constexpr int megszakito_jelek[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Ctrl-C, SIGTERM or a closed terminal: the new file goes, and the signal
+// then ends the program as it would have.
+extern "C" void megszakitva(int jel)
+{
+    if (uj_van != 0) {
+        unlink(uj_nev);
+    }
+    signal(jel, SIG_DFL);
+    raise(jel);
+}
+
+void megszakitasra_felkeszul()
+{
+    for (const int jel : megszakito_jelek) {
+        struct sigaction regi {};
+        // A signal the program was started to ignore (nohup) stays ignored.
+        if (sigaction(jel, nullptr, &regi) == 0 && regi.sa_handler != SIG_IGN) {
+            signal(jel, megszakitva);
+        }
+    }
+}
+
+// Creates the new file `ut`, which no other has the name of, with the owner
+// and group (where the user may set them: root may) and the permissions of
+// the list open at `minta`; -1 when one exists (errno EEXIST) or the folder
+// cannot take it. No signal comes between its creation and its name being
+// known to `megszakitva`.
+int uj_fajl(const std::filesystem::path& ut, int minta)
+{
+    if (ut.native().size() >= sizeof uj_nev) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    sigset_t jelek;
+    sigset_t regi;
+    sigemptyset(&jelek);
+    for (const int jel : megszakito_jelek) {
+        sigaddset(&jelek, jel);
+    }
+    sigprocmask(SIG_BLOCK, &jelek, &regi);
+    const int fd = open(ut.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int hiba_oka = errno;
+    if (fd >= 0) {
+        std::strcpy(uj_nev, ut.c_str());
+        uj_van = 1;
+    }
+    sigprocmask(SIG_SETMASK, &regi, nullptr);
+    struct stat allapot {};
+    if (fd >= 0 && fstat(minta, &allapot) == 0) {
+        // The owner first: a change of owner clears the set-user-ID bits.
+        if (fchown(fd, allapot.st_uid, allapot.st_gid) != 0) {
+            [[maybe_unused]] const int csoport = fchown(fd, static_cast<uid_t>(-1), allapot.st_gid);
+        }
+        fchmod(fd, allapot.st_mode & 07777);
+    }
+    errno = hiba_oka;
+    return fd;
+}
+
+// The new file is gone, or has become the list.
+void uj_vege()
+{
+    uj_van = 0;
+}
+
+// How many threads share the work: one for each processor, or as many as a
+// test build asks for, so that the suite runs the threads' every way of
+// sharing the work on any machine.
+std::size_t szalak()
+{
+#ifdef RENDEZ_SZALAK
+    return RENDEZ_SZALAK;
+#else
+    return std::max(1U, std::thread::hardware_concurrency());
+#endif
+}
+
+// Runs `munka` on `szalak()` threads and waits for them all; each takes its
+// share of the work from what is left.
+template <typename Munka> void parhuzamosan(Munka munka)
+{
+    std::vector<std::thread> tobbi(szalak() - 1);
+    for (std::thread& szal : tobbi) {
+        szal = std::thread(munka);
+    }
+    munka();
+    for (std::thread& szal : tobbi) {
+        szal.join();
+    }
 }
 
 long long beolvas(int fd, char* p, std::size_t n)
@@ -287,8 +485,9 @@ bool beolvas_mind(int fd, std::uintmax_t meret, std::string& adat)
             return false;
         }
         if (jott == 0) {
+            // Shrinking keeps the memory: a copy to fit would hold the list
+            // twice for a moment.
             adat.resize(hossz);
-            adat.shrink_to_fit();
             return true;
         }
         hossz += static_cast<std::size_t>(jott);
@@ -307,34 +506,168 @@ std::string_view bejegyzes(const std::string& adat, std::size_t hol)
     return tovabb.substr(0, lf > 0 && tovabb[lf - 1] == '\r' ? lf - 1 : lf);
 }
 
-// One entry: where it starts in the list, and its first four bytes,
-// big-endian, with zeros past its end. Where two entries' numbers differ they
-// order the entries, so most comparisons look at nothing else. Eight bytes
-// an entry keep the memory near twice the list's size, as a list of short
-// names has about as many lines as it has eight bytes.
+// Whether the byte at `i` is past the end of the entry it would belong to:
+// at a line feed, at a CR right before one, or at the end of the list.
+bool sorvegen(const std::string& adat, std::size_t i)
+{
+    const std::size_t n = adat.size();
+    return i == n || adat[i] == '\n' || (adat[i] == '\r' && i + 1 < n && adat[i + 1] == '\n');
+}
+
+// Bytes `tol` to `tol` + 3 of the entry that starts at `hol`, big-endian,
+// with zeros past its end: where two entries that agree on their first
+// `tol` bytes have different numbers here, the numbers order them.
+std::uint32_t negy_bajt(const std::string& adat, std::size_t hol, std::size_t tol)
+{
+    std::uint32_t szam = 0;
+    std::size_t i = hol;
+    for (std::size_t k = 0; k < tol + 4; ++k) {
+        const bool bent = !sorvegen(adat, i);
+        if (k >= tol) {
+            szam = szam << 8 | (bent ? static_cast<unsigned char>(adat[i]) : 0U);
+        }
+        i += bent ? 1 : 0;
+    }
+    return szam;
+}
+
+// One entry: where it starts in the list, and four of its bytes as a number
+// (`negy_bajt`), at first its first four. Where two entries' numbers differ
+// they order the entries, so most comparisons look at nothing else. Eight
+// bytes an entry keep the memory near twice the list's size, as a list of
+// short names has about as many lines as it has eight bytes.
 struct Bejegyzes {
-    std::uint32_t eleje;
+    std::uint32_t szam;
     std::uint32_t hol;
 };
 
-// The entries of `adat` from `tol` on, as viragnev reads them.
+// The entries of `adat` from `tol` on, as viragnev reads them. The list is
+// cut into a piece for each thread, each starting at a line; the threads
+// count the lines of their pieces and then fill in their entries.
 std::vector<Bejegyzes> bejegyzesek(const std::string& adat, std::size_t tol)
 {
-    std::vector<Bejegyzes> lista;
-    lista.reserve(static_cast<std::size_t>(
-                      std::count(adat.begin() + static_cast<std::ptrdiff_t>(tol), adat.end(), '\n')) +
-                  1);
-    for (std::size_t hol = tol; hol < adat.size();) {
-        const std::string_view d = bejegyzes(adat, hol);
-        std::uint32_t eleje = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            eleje = eleje << 8 | (i < d.size() ? static_cast<unsigned char>(d[i]) : 0U);
-        }
-        lista.push_back({eleje, static_cast<std::uint32_t>(hol)});
-        const std::size_t lf = adat.find('\n', hol);
-        hol = lf == std::string::npos ? adat.size() : lf + 1;
+    const std::size_t n = szalak();
+    std::vector<std::size_t> hatar(n + 1, adat.size());
+    hatar[0] = tol;
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::size_t lf = adat.find('\n', std::max(hatar[i - 1], tol + (adat.size() - tol) / n * i));
+        hatar[i] = lf == std::string::npos ? adat.size() : lf + 1;
     }
+    // How many entries each piece holds, and then where its first goes.
+    std::vector<std::size_t> hanyadik(n + 1, 0);
+    std::atomic<std::size_t> kovetkezo{0};
+    parhuzamosan([&] {
+        for (std::size_t i; (i = kovetkezo++) < n;) {
+            const auto eleje = adat.begin() + static_cast<std::ptrdiff_t>(hatar[i]);
+            const auto vege = adat.begin() + static_cast<std::ptrdiff_t>(hatar[i + 1]);
+            const bool csonka = vege != eleje && vege[-1] != '\n';
+            hanyadik[i + 1] = static_cast<std::size_t>(std::count(eleje, vege, '\n')) + (csonka ? 1 : 0);
+        }
+    });
+    for (std::size_t i = 0; i < n; ++i) {
+        hanyadik[i + 1] += hanyadik[i];
+    }
+    std::vector<Bejegyzes> lista(hanyadik[n]);
+    kovetkezo = 0;
+    parhuzamosan([&] {
+        for (std::size_t i; (i = kovetkezo++) < n;) {
+            Bejegyzes* b = lista.data() + hanyadik[i];
+            for (std::size_t hol = hatar[i]; hol < hatar[i + 1]; ++b) {
+                *b = {negy_bajt(adat, hol, 0), static_cast<std::uint32_t>(hol)};
+                const std::size_t lf = adat.find('\n', hol);
+                hol = lf == std::string::npos ? adat.size() : lf + 1;
+            }
+        }
+    });
     return lista;
+}
+
+// Whether the entry that starts at `a` sorts below the one at `b`, byte by
+// byte in place.
+bool kisebb(const std::string& adat, std::size_t a, std::size_t b)
+{
+    for (;; ++a, ++b) {
+        const bool a_vege = sorvegen(adat, a);
+        const bool b_vege = sorvegen(adat, b);
+        if (a_vege || b_vege) {
+            return a_vege && !b_vege;
+        }
+        if (adat[a] != adat[b]) {
+            return static_cast<unsigned char>(adat[a]) < static_cast<unsigned char>(adat[b]);
+        }
+    }
+}
+
+// Puts the entries from `eleje` to `vege`, which agree on their first `tol`
+// bytes, in order by their numbers; those whose numbers tie agree on four
+// bytes more, and are put in order by the four after those, and so on. The
+// numbers are zero past an entry's end, like a NUL byte: entries whose tied
+// number ends in a zero (the same name twice, or a name and the same name
+// with a NUL) are compared byte by byte, as are those still tied after many
+// rounds.
+void sorba_tol(Bejegyzes* eleje, Bejegyzes* vege, const std::string& adat, std::size_t tol)
+{
+    std::sort(eleje, vege, [](const Bejegyzes& a, const Bejegyzes& b) { return a.szam < b.szam; });
+    while (eleje != vege) {
+        Bejegyzes* const tovabb =
+            std::find_if(eleje, vege, [szam = eleje->szam](const Bejegyzes& b) { return b.szam != szam; });
+        if (tovabb - eleje > 1 && (eleje->szam & 0xffU) != 0 && tol < 64) {
+            for (Bejegyzes* b = eleje; b != tovabb; ++b) {
+                b->szam = negy_bajt(adat, b->hol, tol + 4);
+            }
+            sorba_tol(eleje, tovabb, adat, tol + 4);
+        } else if (tovabb - eleje > 1) {
+            std::sort(eleje, tovabb,
+                      [&adat](const Bejegyzes& a, const Bejegyzes& b) { return kisebb(adat, a.hol, b.hol); });
+        }
+        eleje = tovabb;
+    }
+}
+
+// Puts `lista` in order. The entries are first put into groups by their
+// first two bytes, in place (each group's entries where the group goes),
+// and the groups are then sorted side by side on every processor the
+// machine has, the largest first: a sort of millions of names is mostly
+// comparisons, which threads share without sharing memory.
+void sorba(std::vector<Bejegyzes>& lista, const std::string& adat)
+{
+    constexpr std::size_t csoportok = 1U << 16;
+    const auto csoport = [](const Bejegyzes& b) { return std::size_t{b.szam >> 16}; };
+    std::vector<std::size_t> kezdet(csoportok + 1, 0);
+    for (const Bejegyzes& b : lista) {
+        ++kezdet[csoport(b) + 1];
+    }
+    for (std::size_t g = 0; g < csoportok; ++g) {
+        kezdet[g + 1] += kezdet[g];
+    }
+    // Each entry is swapped into the next free place of its group until
+    // the place at hand holds one of its own group.
+    std::vector<std::size_t> kov(kezdet.begin(), kezdet.end() - 1);
+    for (std::size_t g = 0; g < csoportok; ++g) {
+        while (kov[g] < kezdet[g + 1]) {
+            const std::size_t masik = csoport(lista[kov[g]]);
+            if (masik == g) {
+                ++kov[g];
+            } else {
+                std::swap(lista[kov[g]], lista[kov[masik]++]);
+            }
+        }
+    }
+    std::vector<std::size_t> sorrend;
+    for (std::size_t g = 0; g < csoportok; ++g) {
+        if (kezdet[g + 1] - kezdet[g] > 1) {
+            sorrend.push_back(g);
+        }
+    }
+    std::sort(sorrend.begin(), sorrend.end(), [&kezdet](std::size_t a, std::size_t b) {
+        return kezdet[a + 1] - kezdet[a] > kezdet[b + 1] - kezdet[b];
+    });
+    std::atomic<std::size_t> kovetkezo{0};
+    parhuzamosan([&] {
+        for (std::size_t i; (i = kovetkezo++) < sorrend.size();) {
+            sorba_tol(lista.data() + kezdet[sorrend[i]], lista.data() + kezdet[sorrend[i] + 1], adat, 0);
+        }
+    });
 }
 
 // Writes `d` whole to `fd`.
@@ -350,42 +683,106 @@ bool kiir_mind(int fd, std::string_view d)
     return true;
 }
 
+// The size of the blocks in which the sorted list is put together: small
+// enough that one for each processor costs little memory, large enough that
+// writing one costs little time. A test build makes it a few bytes, so that
+// a short list takes many rounds of blocks.
+#ifdef RENDEZ_BLOKK_MERET
+constexpr std::size_t blokk_meret = RENDEZ_BLOKK_MERET;
+#else
+constexpr std::size_t blokk_meret = std::size_t{1} << 19;
+#endif
+
 // Writes the signature, when the list had one, and the entries in their new
-// order, each with the line end `sorveg`, through `blokk` in pieces of about
-// a megabyte. An entry that ends in a CR gets CR LF whatever the list's line
-// end, so that the CR stays part of it when the list is read again.
+// order, each with the line end `sorveg`. Finding an entry in the list is a
+// look at memory the processor does not have at hand, so the entries are
+// copied into `blokkok` on every processor at once, a block of consecutive
+// entries each, and each round of blocks is written in order. An entry that
+// ends in a CR gets CR LF whatever the list's line end, so that the CR stays
+// part of it when the list is read again.
 bool kiir_lista(int fd, bool jel, const std::string& adat, const std::vector<Bejegyzes>& lista,
-                std::string_view sorveg, std::string& blokk)
+                std::string_view sorveg, std::vector<std::string>& blokkok)
 {
-    blokk.assign(jel ? utf8_jel : std::string_view());
-    for (const Bejegyzes& b : lista) {
-        const std::string_view d = bejegyzes(adat, b.hol);
-        blokk += d;
-        blokk += !d.empty() && d.back() == '\r' ? std::string_view("\r\n") : sorveg;
-        if (blokk.size() >= (1U << 20)) {
+    if (jel && !kiir_mind(fd, utf8_jel)) {
+        return false;
+    }
+    const std::size_t sorhossz = adat.size() / std::max<std::size_t>(lista.size(), 1) + 1;
+    const std::size_t darab = std::max<std::size_t>(1, blokk_meret / sorhossz);
+    for (std::size_t kor = 0; kor < lista.size(); kor += darab * blokkok.size()) {
+        std::atomic<std::size_t> kovetkezo{0};
+        std::atomic<bool> elfogyott{false};
+        parhuzamosan([&] {
+            for (std::size_t i; (i = kovetkezo++) < blokkok.size();) {
+                std::string& blokk = blokkok[i];
+                blokk.clear();
+                const std::size_t eleje = std::min(kor + i * darab, lista.size());
+                const std::size_t vege = std::min(eleje + darab, lista.size());
+                try {
+                    for (std::size_t j = eleje; j < vege; ++j) {
+                        const std::string_view d = bejegyzes(adat, lista[j].hol);
+                        blokk += d;
+                        blokk += !d.empty() && d.back() == '\r' ? std::string_view("\r\n") : sorveg;
+                    }
+                } catch (const std::bad_alloc&) {
+                    // An entry longer than the memory left for copying it.
+                    elfogyott = true;
+                }
+            }
+        });
+        if (elfogyott) {
+            return false;
+        }
+        for (const std::string& blokk : blokkok) {
             if (!kiir_mind(fd, blokk)) {
                 return false;
             }
-            blokk.clear();
         }
     }
-    return kiir_mind(fd, blokk);
+    return true;
 }
 
-// A name beside `ut`, in its folder, that no file has yet.
-std::filesystem::path ideiglenes(const std::filesystem::path& ut, int sorszam)
+// The new file for the list at `ut`: `rendez-N.tmp` in its folder, with the
+// first N that no file has. The name is short whatever the list's, and says
+// whose it is to one who finds it after a power cut; one left behind never
+// stops a list from being sorted. -1 when the folder cannot take it.
+int ideiglenes(const std::filesystem::path& ut, int minta, std::filesystem::path& uj)
 {
-    std::filesystem::path uj = ut;
-    uj += ".rendez" + std::to_string(sorszam) + ".tmp";
-    return uj;
+    for (unsigned sorszam = 1; sorszam != 0; ++sorszam) {
+        uj = ut.parent_path() / ("rendez-" + std::to_string(sorszam) + ".tmp");
+        const int fd = uj_fajl(uj, minta);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
 }
+
+// A descriptor that is closed when asked, or on every way out of its scope,
+// a lack of memory too.
+struct Nyitott {
+    int fd;
+    explicit Nyitott(int nyitott) : fd(nyitott) {}
+    Nyitott(const Nyitott&) = delete;
+    Nyitott& operator=(const Nyitott&) = delete;
+    ~Nyitott() { bezar(); }
+    void bezar()
+    {
+        if (fd >= 0) {
+            lezar(fd);
+        }
+        fd = -1;
+    }
+};
 
 // Sorts the list named `nev` in place. Returns whether it was sorted; when
 // not, it has been reported and the list is as it was.
 bool rendez(const std::filesystem::path& nev)
 {
     const std::filesystem::path ut = hol_van(nev);
-    const int be = megnyit(ut);
+    // Open until the new file has taken its owner and permissions; an open
+    // file could not be replaced on Windows.
+    Nyitott regi(megnyit(ut));
+    const int be = regi.fd;
     if (be < 0) {
         hiba(nev);
         return false;
@@ -394,7 +791,6 @@ bool rendez(const std::filesystem::path& nev)
     const std::uintmax_t meret = std::filesystem::file_size(ut, nincs);
     std::string adat;
     const bool olvasva = beolvas_mind(be, nincs ? 0 : meret, adat);
-    lezar(be);
     // UTF-16 holds each letter in two bytes, which a byte order would tear
     // apart; a list too large for a 32-bit position cannot be held here.
     const auto kezdodik = [&](std::string_view jel) { return adat.compare(0, jel.size(), jel) == 0; };
@@ -411,42 +807,35 @@ bool rendez(const std::filesystem::path& nev)
         elso_lf != std::string::npos && elso_lf > tol && adat[elso_lf - 1] == '\r' ? "\r\n" : "\n";
 
     std::vector<Bejegyzes> lista = bejegyzesek(adat, tol);
-    std::sort(lista.begin(), lista.end(), [&adat](const Bejegyzes& a, const Bejegyzes& b) {
-        if (a.eleje != b.eleje) {
-            return a.eleje < b.eleje;
-        }
-        return bejegyzes(adat, a.hol) < bejegyzes(adat, b.hol);
-    });
+    sorba(lista, adat);
 
     // The new list beside the old one, under a name no file has; the memory
     // for writing it is taken before it exists, so that no lack of memory
     // leaves it behind.
-    std::string blokk;
-    blokk.reserve((1U << 20) + (1U << 16));
-    std::filesystem::path uj;
-    int ki = -1;
-    for (int sorszam = 0; ki < 0 && sorszam < 100; ++sorszam) {
-        uj = ideiglenes(ut, sorszam);
-        ki = uj_fajl(uj, ut);
-        if (ki < 0 && errno != EEXIST) {
-            break;
-        }
+    std::vector<std::string> blokkok(szalak());
+    for (std::string& blokk : blokkok) {
+        blokk.reserve(blokk_meret + (std::size_t{1} << 12));
     }
+    std::filesystem::path uj;
+    const int ki = ideiglenes(ut, be, uj);
+    regi.bezar();
     if (ki < 0) {
         hiba(nev);
         return false;
     }
     bool kesz = false;
     try {
-        kesz = kiir_lista(ki, jel, adat, lista, sorveg, blokk) && lemezre(ki);
+        kesz = kiir_lista(ki, jel, adat, lista, sorveg, blokkok) && lemezre(ki);
     } catch (const std::bad_alloc&) {
         // An entry longer than the memory left for writing it.
     }
     if (!lezar(ki) || !kesz || !helyere(uj, ut)) {
         std::filesystem::remove(uj, nincs);
+        uj_vege();
         hiba(nev);
         return false;
     }
+    uj_vege();
     kimenet("", nev, ": " + std::to_string(lista.size()) + " sor rendezve");
     return true;
 }
@@ -463,6 +852,7 @@ int main(int argc, char** argv)
         kilepes_elott();
         return 2;
     }
+    megszakitasra_felkeszul();
     bool mind = true;
     for (const std::filesystem::path& nev : listak) {
         try {

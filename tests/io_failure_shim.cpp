@@ -5,7 +5,10 @@
 //   SHIM_BREAK_READS_AFTER=N    N bytes (default 5), then fail with EIO;
 //   SHIM_BREAK_CLOSE_OF=NAME    closing the file NAME fails with EIO after
 //                               the file was closed, as a delayed write
-//                               error of a network file system is reported.
+//                               error of a network file system is reported;
+//   SHIM_HOLD_WRITES_TO=NAME    a write to the file NAME never returns, so
+//                               that a case can interrupt the program while
+//                               it writes.
 //
 // NAME is a file's last path component; SHIM_BREAK_READS_OF may name several,
 // separated by commas.
@@ -74,6 +77,17 @@ extern "C" ssize_t read(int fd, void* buf, std::size_t nbytes)
         nbytes = nbytes < left ? nbytes : left;
     }
     return real_read(fd, buf, nbytes);
+}
+
+extern "C" ssize_t write(int fd, const void* buf, std::size_t n)
+{
+    static const auto real_write = real<ssize_t (*)(int, const void*, std::size_t)>("write");
+    if (is_named(fd, "SHIM_HOLD_WRITES_TO")) {
+        for (;;) {
+            pause();
+        }
+    }
+    return real_write(fd, buf, n);
 }
 
 extern "C" int close(int fd)

@@ -1,8 +1,13 @@
 // rendez: each named list put into the program's byte order, in place.
 
 #include "harness/lists.hpp"
+#include "harness/shim.hpp"
 #include "harness/terminal.hpp"
 #include "harness/workspace.hpp"
+
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
 namespace viragnev_test {
 namespace {
@@ -125,6 +130,32 @@ TEST(Rendez, SortsRandomBytesAsTheReference)
     }
 }
 
+// Entries that share long beginnings, so that they tie on many of the
+// numbers the sort orders by, some of them past the point where it
+// compares bytes; a name, the same name with NULs, and duplicates.
+TEST(Rendez, SortsLongSharedBeginningsAsTheReference)
+{
+    std::mt19937 rng(20261224);
+    static const std::string tails = std::string("ab\0\r", 4);
+    Workspace ws;
+    for (int round = 0; round < 20; ++round) {
+        std::string list;
+        const bool crlf = round % 2 == 1;
+        for (int n = static_cast<int>(rng() % 300); n > 0; --n) {
+            std::string entry(rng() % 80, 'x');
+            for (int k = static_cast<int>(rng() % 4); k > 0; --k) {
+                entry += tails[rng() % tails.size()];
+            }
+            list += entry + (crlf ? "\r\n" : "\n");
+        }
+        ws.put("lista.txt", list);
+        const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(o.status, 0);
+        ASSERT_BYTES(ws.get("lista.txt"), sorted_by_reference(list));
+    }
+}
+
 // Several lists in one call: the one that cannot be read is told, and the
 // others, before and after it, are sorted.
 TEST(Rendez, SortsTheOthersWhenOneIsMissing)
@@ -168,6 +199,250 @@ TEST(Rendez, LeavesAUtf16ListAlone)
     EXPECT_EQ(o.err, nl("hibas:lista.txt\n"));
     EXPECT_BYTES(ws.get("lista.txt"), utf16);
 }
+
+// The new files of earlier runs cut short (a power cut) are left alone, and
+// stop nothing: the sorted list takes a name no file has.
+TEST(Rendez, SortsBesideNewFilesLeftBehind)
+{
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    ws.put("rendez-1.tmp", "regi\n");
+    ws.put("rendez-2.tmp", "");
+    const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
+    EXPECT_BYTES(ws.get("rendez-1.tmp"), "regi\n");
+    EXPECT_BYTES(ws.get("rendez-2.tmp"), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 3);
+}
+
+// A name as long as a file name may be: the new file's name does not grow
+// with it.
+TEST(Rendez, SortsAListWithTheLongestName)
+{
+    Workspace ws;
+    const std::string name = std::string(246, 'n') + ".txt";
+    ws.put(name, "b\na\n");
+    const Outcome o = ws.run("", rendez_with({name}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get(name), "a\nb\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 1);
+}
+
+// A read that fails part-way is no end of the list: the list stays whole.
+TEST(Rendez, LeavesAListWhoseReadFails)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the failing read is injected with LD_PRELOAD";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "d\nc\nb\na\n");
+    Options options = rendez_with({"lista.txt"});
+    options.env = shim_env({{"SHIM_BREAK_READS_OF", "lista.txt"}, {"SHIM_BREAK_READS_AFTER", "5"}});
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "hibas:lista.txt\n");
+    EXPECT_BYTES(ws.get("lista.txt"), "d\nc\nb\na\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 1);
+}
+
+// Names that are no list: each is told and left exactly as it was, and
+// nothing is made beside it. A FIFO has a writer waiting, which an open of
+// it would let through.
+struct NotAListCase {
+    const char* name;
+    bool (*make)(const Workspace&); // false: this kind cannot be made here
+    fs::file_type type;             // what "lista.txt" then still is
+};
+
+// Cases print as their names.
+void PrintTo(const NotAListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+bool make_fifo(const fs::path& path)
+{
+    return mkfifo(path.c_str(), 0644) == 0;
+}
+
+// A character device like /dev/null, made in the folder: only root may.
+bool make_device(const fs::path& path)
+{
+    return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+bool make_socket(const fs::path& path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    if (fd < 0 || name.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
+}
+
+class NotAList : public testing::TestWithParam<NotAListCase> {};
+
+TEST_P(NotAList, IsToldAndLeftAlone)
+{
+    const NotAListCase& c = GetParam();
+    if (windows_leg() && c.type != fs::file_type::directory) {
+        GTEST_SKIP() << "FIFOs, devices, sockets and links are POSIX here";
+    }
+    Workspace ws;
+    if (!c.make(ws)) {
+        GTEST_SKIP() << c.name << " cannot be made here";
+    }
+    const fs::path list = ws.file("lista.txt");
+    const fs::path target = fs::is_symlink(list) ? fs::read_symlink(list) : fs::path();
+    std::thread writer;
+    if (c.type == fs::file_type::fifo) {
+        writer = std::thread([path = fs::canonical(list)] {
+            const int fd = open(path.c_str(), O_WRONLY);
+            if (fd >= 0) {
+                close(fd);
+            }
+        });
+    }
+    const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+    if (writer.joinable()) {
+        // Lets the writer through, once the program is done.
+        const int reader = open(fs::canonical(list).c_str(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        close(reader);
+    }
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, nl("hibas:lista.txt\n"));
+    EXPECT_EQ(fs::status(list).type(), c.type);
+    EXPECT_EQ(fs::is_symlink(list) ? fs::read_symlink(list) : fs::path(), target);
+    for (const auto& entry : fs::directory_iterator(ws.dir())) {
+        EXPECT_NE(entry.path().filename().string().rfind("rendez-", 0), 0u) << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotAList,
+    testing::Values(
+        NotAListCase{"Folder", [](const Workspace& ws) { return fs::create_directory(ws.file("lista.txt")); },
+                     fs::file_type::directory},
+        NotAListCase{"Fifo", [](const Workspace& ws) { return make_fifo(ws.file("lista.txt")); },
+                     fs::file_type::fifo},
+        NotAListCase{"LinkToAFifo",
+                     [](const Workspace& ws) {
+                         fs::create_symlink("fifo", ws.file("lista.txt"));
+                         return make_fifo(ws.file("fifo"));
+                     },
+                     fs::file_type::fifo},
+        NotAListCase{"Device", [](const Workspace& ws) { return make_device(ws.file("lista.txt")); },
+                     fs::file_type::character},
+        NotAListCase{"LinkToADevice",
+                     [](const Workspace& ws) {
+                         fs::create_symlink("null", ws.file("lista.txt"));
+                         return make_device(ws.file("null"));
+                     },
+                     fs::file_type::character},
+        NotAListCase{"Socket", [](const Workspace& ws) { return make_socket(ws.file("lista.txt")); },
+                     fs::file_type::socket}),
+    case_name);
+
+// A list its user may not write is not replaced, though its folder would
+// let a new file take its name: `sort -o` could not write it either. Root
+// may write anything, so a suite that runs as root runs this as user 65534,
+// whose list it is.
+TEST(Rendez, LeavesAReadOnlyList)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the read-only attribute is a case of its own there";
+    }
+    const bool as_other_user = geteuid() == 0;
+    if (as_other_user && !other_user_can_run(rendez_path())) {
+        GTEST_SKIP() << "running as root, and user " << other_uid << " cannot run " << rendez_path();
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    ws.lock_folder_for_others();
+    fs::permissions(ws.dir(), fs::perms::all);
+    fs::permissions(ws.file("lista.txt"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (as_other_user) {
+        ASSERT_EQ(chown(ws.file("lista.txt").c_str(), other_uid, other_gid), 0);
+    }
+    Options options = rendez_with({"lista.txt"});
+    options.other_user = as_other_user;
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "hibas:lista.txt\n");
+    EXPECT_BYTES(ws.get("lista.txt"), "b\na\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 1);
+}
+
+// Root sorting another user's list leaves it that user's, with its
+// set-group-ID bit.
+TEST(Rendez, KeepsTheOwnerWhenRunAsRoot)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "POSIX owners";
+    }
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    ASSERT_EQ(chown(ws.file("lista.txt").c_str(), other_uid, other_gid), 0);
+    ASSERT_EQ(chmod(ws.file("lista.txt").c_str(), 02640), 0);
+    const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
+    struct stat st {};
+    ASSERT_EQ(stat(ws.file("lista.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, other_uid);
+    EXPECT_EQ(st.st_gid, other_gid);
+    EXPECT_EQ(st.st_mode & 07777, 02640u);
+}
+
+// Interrupted while it writes the sorted list (the write is held until the
+// signal comes), it leaves the list as it was and no new file beside it,
+// and ends as the signal ends a program.
+class Interrupted : public testing::TestWithParam<int> {};
+
+TEST_P(Interrupted, LeavesTheListAndNoNewFile)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the held write is injected with LD_PRELOAD; signals are POSIX";
+    }
+    const int sig = GetParam();
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    Options options = rendez_with({"lista.txt"});
+    options.env = shim_env({{"SHIM_HOLD_WRITES_TO", "rendez-1.tmp"}});
+    Started started = ws.start(options, Input::pipe);
+    const bool made = eventually([&] { return fs::exists(ws.file("rendez-1.tmp")); });
+    kill(started.pid, made ? sig : SIGKILL);
+    const Outcome o = ws.finish(std::move(started));
+    ASSERT_TRUE(made) << "the new file never appeared";
+    EXPECT_EQ(o.status, 128 + sig);
+    EXPECT_BYTES(ws.get("lista.txt"), "b\na\n");
+    EXPECT_FALSE(fs::exists(ws.file("rendez-1.tmp")));
+}
+
+// Cases print as the signals' names.
+std::string signal_name(const testing::TestParamInfo<int>& signal)
+{
+    return signal.param == SIGINT ? "Sigint" : signal.param == SIGTERM ? "Sigterm" : "Sighup";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGINT, SIGTERM, SIGHUP), signal_name);
 
 // A folder that cannot take the new file: the list stays as it was.
 TEST(Rendez, LeavesAListInAFolderItCannotWriteTo)
@@ -220,6 +495,74 @@ TEST(Rendez, SortsTheListALinkNames)
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(fs::is_symlink(ws.file("link.txt")));
     EXPECT_BYTES(ws.get("listak/nevek.txt"), "a\nb\n");
+}
+
+// On Windows a name is found as viragnev finds it: Explorer hides the
+// extension, and Excel's lists are .csv. Reports show the name as given.
+struct HiddenExtensionCase {
+    const char* name;
+    std::vector<std::string> files; // a trailing slash makes a folder
+    const char* sorted;             // the file that is then sorted
+};
+
+// Cases print as their names.
+void PrintTo(const HiddenExtensionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HiddenExtension : public testing::TestWithParam<HiddenExtensionCase> {};
+
+TEST_P(HiddenExtension, FindsTheList)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "only Windows hides extensions";
+    }
+    const HiddenExtensionCase& c = GetParam();
+    Workspace ws;
+    for (const std::string& f : c.files) {
+        if (f.back() == '/') {
+            fs::create_directory(ws.file(f));
+        } else {
+            ws.put(f, "b\na\n");
+        }
+    }
+    const Outcome o = ws.run("", rendez_with({"nevek"}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, "nevek: 2 sor rendezve\r\n");
+    for (const std::string& f : c.files) {
+        if (f.back() != '/') {
+            EXPECT_BYTES(ws.get(f), f == c.sorted ? "a\nb\n" : "b\na\n") << f;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenExtension,
+    testing::Values(HiddenExtensionCase{"Txt", {"nevek.txt"}, "nevek.txt"},
+                    HiddenExtensionCase{"Csv", {"nevek.csv"}, "nevek.csv"},
+                    HiddenExtensionCase{"TxtBeforeCsv", {"nevek.txt", "nevek.csv"}, "nevek.txt"},
+                    HiddenExtensionCase{"PastAFolder", {"nevek/", "nevek.txt"}, "nevek.txt"},
+                    HiddenExtensionCase{"AsGivenFirst", {"nevek", "nevek.txt"}, "nevek"}),
+    case_name);
+
+// The read-only attribute: Windows would not let the sorted list take the
+// list's place.
+TEST(Rendez, LeavesAReadOnlyListOnWindows)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "the read-only attribute is Windows'";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    // Wine shows a file that no one may write as read-only.
+    fs::permissions(ws.file("lista.txt"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "hibas:lista.txt\r\n");
+    EXPECT_BYTES(ws.get("lista.txt"), "b\na\n");
 }
 
 // With no list named, it says how to use it.

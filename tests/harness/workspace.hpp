@@ -309,6 +309,11 @@ public:
             if (piped) {
                 close(pipe_ends[1]);
             }
+            // The program starts as from a shell, whatever the suite's
+            // runner ignores.
+            for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+                signal(sig, SIG_DFL);
+            }
             if (options.ignore_hangup) {
                 signal(SIGHUP, SIG_IGN);
             }

@@ -132,11 +132,12 @@ TEST(Rendez, SortsRandomBytesAsTheReference)
 
 // Entries that share long beginnings, so that they tie on many of the
 // numbers the sort orders by, some of them past the point where it
-// compares bytes; a name, the same name with NULs, and duplicates.
+// compares bytes; a name, the same name with NULs, bytes above 127, and
+// duplicates.
 TEST(Rendez, SortsLongSharedBeginningsAsTheReference)
 {
     std::mt19937 rng(20261224);
-    static const std::string tails = std::string("ab\0\r", 4);
+    static const std::string tails = std::string("ab\0\r\xe1", 5);
     Workspace ws;
     for (int round = 0; round < 20; ++round) {
         std::string list;

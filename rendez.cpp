@@ -819,6 +819,12 @@ bool rendez(const std::filesystem::path& nev)
     std::filesystem::path uj;
     const int ki = ideiglenes(ut, be, uj);
     regi.bezar();
+#ifdef RENDEZ_VAR_UJ_FAJLNAL
+    // A test build waits here, the new file made, until a line comes, so
+    // that a case can interrupt it at this moment.
+    std::string sor;
+    std::getline(std::cin, sor);
+#endif
     if (ki < 0) {
         hiba(nev);
         return false;

@@ -498,6 +498,32 @@ TEST(Rendez, SortsTheListALinkNames)
     EXPECT_BYTES(ws.get("listak/nevek.txt"), "a\nb\n");
 }
 
+// Ctrl-C in the console while the sorted list is written (a copy of the
+// program waits there for it) leaves the list as it was and no new file.
+TEST(Rendez, CtrlCLeavesTheListAndNoNewFile)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "Ctrl-C at a Windows console; the POSIX signals have cases of their own";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    Options options = rendez_with({"lista.txt"});
+    options.program = RENDEZ_WAIT_PATH;
+    Started started = ws.start(options, Input::terminal);
+    const bool made = eventually([&] {
+        drain(started.input, started.screen);
+        return fs::exists(ws.file("rendez-1.tmp")) && console_listens(started);
+    });
+    send(started.input, made ? "\x03" : "\r");
+    const Outcome o = ws.finish(std::move(started));
+    ASSERT_TRUE(made) << "the new file never appeared";
+    // Wine ends the program with a status of its own; that it sorted
+    // nothing shows in what it wrote.
+    EXPECT_EQ(o.out.find("rendezve"), std::string::npos) << o.out;
+    EXPECT_BYTES(ws.get("lista.txt"), "b\na\n");
+    EXPECT_FALSE(fs::exists(ws.file("rendez-1.tmp")));
+}
+
 // On Windows a name is found as viragnev finds it: Explorer hides the
 // extension, and Excel's lists are .csv. Reports show the name as given.
 struct HiddenExtensionCase {

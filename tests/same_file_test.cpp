@@ -186,35 +186,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemovalFails,
                                                      "viragok.txt"}),
                          case_name);
 
-TEST(SameFile, WindowsMatchesNamesWithoutRegardToCase)
+// Windows names a file without regard to case, and adds the .txt that
+// Explorer hides: the guard sees the result under the name that opened it.
+struct WindowsNameCase {
+    const char* name;
+    const char* answer; // the first-name list, which is kereszt.txt
+};
+
+// Cases print as their names.
+void PrintTo(const WindowsNameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WindowsName : public testing::TestWithParam<WindowsNameCase> {};
+
+TEST_P(WindowsName, SeesTheResultUnderIt)
 {
     if (!windows_leg()) {
-        GTEST_SKIP() << "POSIX file names are case-sensitive";
+        GTEST_SKIP() << "POSIX names are case-sensitive and get no .txt";
     }
     Workspace ws;
     firsts_in_kereszt(ws);
-    const Outcome o = ws.run("viragok.txt\nKERESZT.TXT\n");
+    const Outcome o = ws.run("viragok.txt\n" + std::string(GetParam().answer) + "\n");
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
     EXPECT_BYTES(ws.get("kereszt.txt"), big_firsts);
     EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
 }
 
-// The hidden extension does not hide a result: `kereszt` opens kereszt.txt,
-// and that is the name the guard sees.
-TEST(SameFile, WindowsSeesAResultThroughTheAddedExtension)
-{
-    if (!windows_leg()) {
-        GTEST_SKIP() << "only Windows adds .txt to a name";
-    }
-    Workspace ws;
-    firsts_in_kereszt(ws);
-    const Outcome o = ws.run("viragok.txt\nkereszt\n");
-    EXPECT_EQ(o.status, 3);
-    EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
-    EXPECT_BYTES(ws.get("kereszt.txt"), big_firsts);
-    EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsName,
+                         testing::Values(WindowsNameCase{"OtherCase", "KERESZT.TXT"},
+                                         WindowsNameCase{"HiddenExtension", "kereszt"}),
+                         case_name);
 
 } // namespace
 } // namespace viragnev_test

@@ -8,12 +8,19 @@
 //                               error of a network file system is reported;
 //   SHIM_HOLD_WRITES_TO=NAME    a write to the file NAME never returns, so
 //                               that a case can interrupt the program while
-//                               it writes.
+//                               it writes;
+//   SHIM_FILL_DISK_OF=NAME      the file NAME takes N bytes (default 3), a
+//   SHIM_FILL_DISK_AFTER=N      short write where one would pass them, and
+//                               then every write fails with ENOSPC;
+//   SHIM_TRACE=FILE             every fsync and rename is recorded in FILE,
+//                               a line each ("fsync NAME", "rename FROM TO"),
+//                               so that a case can see their order.
 //
 // NAME is a file's last path component; SHIM_BREAK_READS_OF may name several,
 // separated by commas.
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +67,44 @@ template <typename Function> Function real(const char* symbol)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, symbol));
 }
 
+// The last path component of `path`.
+const char* last_component(const char* path)
+{
+    const char* const slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+// Appends `what` and the names to SHIM_TRACE's file, as one line.
+void trace(const char* what, const char* first, const char* second = nullptr)
+{
+    const char* const file = std::getenv("SHIM_TRACE");
+    if (file == nullptr || *file == '\0') {
+        return;
+    }
+    char line[8192];
+    const int n = std::snprintf(line, sizeof line, "%s %s%s%s\n", what, first, second != nullptr ? " " : "",
+                                second != nullptr ? second : "");
+    static const auto real_write = real<ssize_t (*)(int, const void*, std::size_t)>("write");
+    const int fd = open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0 && n > 0) {
+        [[maybe_unused]] const ssize_t written = real_write(fd, line, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) {
+        static const auto real_close = real<int (*)(int)>("close");
+        real_close(fd);
+    }
+}
+
+// The last path component of the file open at `fd`.
+const char* name_of(int fd, char (&target)[4096])
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, target, sizeof target - 1);
+    target[length > 0 ? length : 0] = '\0';
+    return last_component(target);
+}
+
 } // namespace
 
 extern "C" ssize_t read(int fd, void* buf, std::size_t nbytes)
@@ -87,7 +132,33 @@ extern "C" ssize_t write(int fd, const void* buf, std::size_t n)
             pause();
         }
     }
+    if (is_named(fd, "SHIM_FILL_DISK_OF")) {
+        const char* const after = std::getenv("SHIM_FILL_DISK_AFTER");
+        const off_t room = after != nullptr ? std::atoll(after) : 3;
+        const off_t position = lseek(fd, 0, SEEK_CUR);
+        if (position >= room) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const auto left = static_cast<std::size_t>(room - position);
+        n = n < left ? n : left;
+    }
     return real_write(fd, buf, n);
+}
+
+extern "C" int fsync(int fd)
+{
+    static const auto real_fsync = real<int (*)(int)>("fsync");
+    char target[4096];
+    trace("fsync", name_of(fd, target));
+    return real_fsync(fd);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    static const auto real_rename = real<int (*)(const char*, const char*)>("rename");
+    trace("rename", last_component(from), last_component(to));
+    return real_rename(from, to);
 }
 
 extern "C" int close(int fd)

@@ -86,6 +86,17 @@ std::vector<MergeCase> merge_cases()
                      "A\n" + std::string(70, '\x8a') + "\n", std::string(70, '\x8a') + "\n", "A\n"});
     cases.push_back({"ByteLikeACarriageReturnIsNoLineEnd", "Rozsa\n", "Rozsa\x8d\n", "", "Rozsa\x8d\n"});
     cases.push_back({"ByteLikeACarriageReturnMatches", "Rozsa\x8d\r\n", "Rozsa\x8d\n", "Rozsa\x8d\n", ""});
+    // First names at the edge of the room the writer has for a line with its
+    // line end (4096 bytes: 4095 and LF, or 4094 and CR LF on Windows), in
+    // both results.
+    static const std::vector<std::string> edge_names = {"FirstNamesOf4093Bytes", "FirstNamesOf4094Bytes",
+                                                        "FirstNamesOf4095Bytes", "FirstNamesOf4096Bytes",
+                                                        "FirstNamesOf4097Bytes"};
+    for (std::size_t i = 0; i < edge_names.size(); ++i) {
+        const std::string a(4093 + i, 'a');
+        const std::string b(4093 + i, 'b');
+        cases.push_back({edge_names[i].c_str(), a + "\n", a + "\n" + b + "\n", a + "\n", b + "\n"});
+    }
     // A single entry much longer than what is read at a time, between short ones.
     const std::string long_entry = "Hosszu" + std::string(700000, 'n');
     cases.push_back({"LongEntryBetweenShortOnes", "Anna\n" + long_entry + "\nZita\n",

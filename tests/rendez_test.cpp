@@ -186,19 +186,23 @@ TEST(Rendez, TakesANameWithABlankAndAnAccent)
     EXPECT_BYTES(ws.get("vir\xc3\xa1g lista.txt"), "a\nb\n");
 }
 
-// Lists it must not touch stay exactly as they were.
+// Lists it must not touch stay exactly as they were: UTF-16 in either byte
+// order, whose letters a byte order would tear apart.
 TEST(Rendez, LeavesAUtf16ListAlone)
 {
-    Workspace ws;
-    const std::string utf16("\xff\xfe"
-                            "b\0\n\0a\0\n\0",
-                            10);
-    ws.put("lista.txt", utf16);
-    const Outcome o = ws.run("", rendez_with({"lista.txt"}));
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, nl("hibas:lista.txt\n"));
-    EXPECT_BYTES(ws.get("lista.txt"), utf16);
+    for (const std::string& utf16 : {std::string("\xff\xfe"
+                                                 "b\0\n\0a\0\n\0",
+                                                 10),
+                                     std::string("\xfe\xff\0b\0\n\0a\0\n", 10)}) {
+        SCOPED_TRACE(testing::PrintToString(utf16));
+        Workspace ws;
+        ws.put("lista.txt", utf16);
+        const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, nl("hibas:lista.txt\n"));
+        EXPECT_BYTES(ws.get("lista.txt"), utf16);
+    }
 }
 
 // The new files of earlier runs cut short (a power cut) are left alone, and
@@ -230,6 +234,64 @@ TEST(Rendez, SortsAListWithTheLongestName)
     EXPECT_EQ(o.err, "");
     EXPECT_BYTES(ws.get(name), "a\nb\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 1);
+}
+
+// The new file that cannot be written whole (a full disk after a short
+// write) or whose close fails (a delayed write error): the list stays as it
+// was, and the new file goes.
+struct WriteFailureCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> shim; // the failure shim's settings
+};
+
+// Cases print as their names.
+void PrintTo(const WriteFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WriteFailure : public testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(WriteFailure, LeavesTheListAsItWas)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the failures are injected with LD_PRELOAD";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "d\nc\nb\na\n");
+    Options options = rendez_with({"lista.txt"});
+    options.env = shim_env(GetParam().shim);
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "hibas:lista.txt\n");
+    EXPECT_BYTES(ws.get("lista.txt"), "d\nc\nb\na\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteFailure,
+    testing::Values(WriteFailureCase{"ShortWriteThenFullDisk",
+                                     {{"SHIM_FILL_DISK_OF", "rendez-1.tmp"}, {"SHIM_FILL_DISK_AFTER", "3"}}},
+                    WriteFailureCase{"CloseFails", {{"SHIM_BREAK_CLOSE_OF", "rendez-1.tmp"}}}),
+    case_name);
+
+// The sorted list reaches the disk before it takes the list's name: a power
+// cut between the two leaves the old list, never an empty one.
+TEST(Rendez, FlushesTheNewFileBeforeItReplacesTheList)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the calls are traced with LD_PRELOAD";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    const fs::path trace = ws.dir().parent_path() / "io" / "trace";
+    Options options = rendez_with({"lista.txt"});
+    options.env = shim_env({{"SHIM_TRACE", trace.string()}});
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_BYTES(read_file(trace), "fsync rendez-1.tmp\nrename rendez-1.tmp lista.txt\n");
+    EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
 }
 
 // A read that fails part-way is no end of the list: the list stays whole.

@@ -1178,9 +1178,11 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
 // write.
 struct Eredmeny {
     int fd = -1;
-    const char* nev = nullptr;
     bool uj = false;
-    // Room for a line of the usual length: it goes out in one write.
+    const char* nev = nullptr;
+    // Room for a line of the usual length: it goes out in one write. Last,
+    // and with no padding after it, so that a write past its end meets the
+    // sanitizer's guard.
     char sor[4096];
 };
 

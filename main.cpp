@@ -90,8 +90,8 @@ bool utf8_betukkel(std::string_view s);
 // hold a blank, or come from a drag into the console or Explorer's "Copy as
 // path", and without the `.txt` or `.csv` that Explorer hides. So there a
 // name may be quoted, and a name that opens no file, or names a folder, opens
-// its `.txt` or else its `.csv` sibling. On POSIX a
-// name is a word of bytes, as it came.
+// its `.txt` or else its `.csv` sibling. On POSIX a name is a word of bytes,
+// as it came.
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>

@@ -105,21 +105,33 @@ const char* name_of(int fd, char (&target)[4096])
     return last_component(target);
 }
 
+// How many of `n` bytes a read or write at `fd`'s position may move, when
+// the file gives out after the number of bytes in the environment variable
+// `after` (or `fallback`); -1 when it has given out.
+long long room_left(int fd, const char* after, off_t fallback, std::size_t n)
+{
+    const char* const value = std::getenv(after);
+    const off_t end = value != nullptr ? std::atoll(value) : fallback;
+    const off_t position = lseek(fd, 0, SEEK_CUR);
+    if (position >= end) {
+        return -1;
+    }
+    const auto left = static_cast<std::size_t>(end - position);
+    return static_cast<long long>(n < left ? n : left);
+}
+
 } // namespace
 
 extern "C" ssize_t read(int fd, void* buf, std::size_t nbytes)
 {
     static const auto real_read = real<ssize_t (*)(int, void*, std::size_t)>("read");
     if (is_named(fd, "SHIM_BREAK_READS_OF")) {
-        const char* const after = std::getenv("SHIM_BREAK_READS_AFTER");
-        const off_t cut = after != nullptr ? std::atoll(after) : 5;
-        const off_t position = lseek(fd, 0, SEEK_CUR);
-        if (position >= cut) {
+        const long long room = room_left(fd, "SHIM_BREAK_READS_AFTER", 5, nbytes);
+        if (room < 0) {
             errno = EIO;
             return -1;
         }
-        const auto left = static_cast<std::size_t>(cut - position);
-        nbytes = nbytes < left ? nbytes : left;
+        nbytes = static_cast<std::size_t>(room);
     }
     return real_read(fd, buf, nbytes);
 }
@@ -133,15 +145,12 @@ extern "C" ssize_t write(int fd, const void* buf, std::size_t n)
         }
     }
     if (is_named(fd, "SHIM_FILL_DISK_OF")) {
-        const char* const after = std::getenv("SHIM_FILL_DISK_AFTER");
-        const off_t room = after != nullptr ? std::atoll(after) : 3;
-        const off_t position = lseek(fd, 0, SEEK_CUR);
-        if (position >= room) {
+        const long long room = room_left(fd, "SHIM_FILL_DISK_AFTER", 3, n);
+        if (room < 0) {
             errno = ENOSPC;
             return -1;
         }
-        const auto left = static_cast<std::size_t>(room - position);
-        n = n < left ? n : left;
+        n = static_cast<std::size_t>(room);
     }
     return real_write(fd, buf, n);
 }

@@ -236,23 +236,24 @@ TEST(Rendez, SortsAListWithTheLongestName)
     EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 1);
 }
 
-// The new file that cannot be written whole (a full disk after a short
-// write) or whose close fails (a delayed write error): the list stays as it
-// was, and the new file goes.
-struct WriteFailureCase {
+// A read of the list that fails part-way (which is no end of the list), a
+// new file that cannot be written whole (a full disk after a short write) or
+// whose close fails (a delayed write error): the list stays as it was, and
+// the new file goes.
+struct FailureCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> shim; // the failure shim's settings
 };
 
 // Cases print as their names.
-void PrintTo(const WriteFailureCase& c, std::ostream* os)
+void PrintTo(const FailureCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class WriteFailure : public testing::TestWithParam<WriteFailureCase> {};
+class IoFailure : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(WriteFailure, LeavesTheListAsItWas)
+TEST_P(IoFailure, LeavesTheListAsItWas)
 {
     if (windows_leg()) {
         GTEST_SKIP() << "the failures are injected with LD_PRELOAD";
@@ -270,10 +271,12 @@ TEST_P(WriteFailure, LeavesTheListAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WriteFailure,
-    testing::Values(WriteFailureCase{"ShortWriteThenFullDisk",
-                                     {{"SHIM_FILL_DISK_OF", "rendez-1.tmp"}, {"SHIM_FILL_DISK_AFTER", "3"}}},
-                    WriteFailureCase{"CloseFails", {{"SHIM_BREAK_CLOSE_OF", "rendez-1.tmp"}}}),
+    Cases, IoFailure,
+    testing::Values(FailureCase{"ReadFailsPartWay",
+                                {{"SHIM_BREAK_READS_OF", "lista.txt"}, {"SHIM_BREAK_READS_AFTER", "5"}}},
+                    FailureCase{"ShortWriteThenFullDisk",
+                                {{"SHIM_FILL_DISK_OF", "rendez-1.tmp"}, {"SHIM_FILL_DISK_AFTER", "3"}}},
+                    FailureCase{"CloseFails", {{"SHIM_BREAK_CLOSE_OF", "rendez-1.tmp"}}}),
     case_name);
 
 // The sorted list reaches the disk before it takes the list's name: a power
@@ -292,24 +295,6 @@ TEST(Rendez, FlushesTheNewFileBeforeItReplacesTheList)
     EXPECT_EQ(o.status, 0);
     EXPECT_BYTES(read_file(trace), "fsync rendez-1.tmp\nrename rendez-1.tmp lista.txt\n");
     EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
-}
-
-// A read that fails part-way is no end of the list: the list stays whole.
-TEST(Rendez, LeavesAListWhoseReadFails)
-{
-    if (windows_leg()) {
-        GTEST_SKIP() << "the failing read is injected with LD_PRELOAD";
-    }
-    Workspace ws;
-    ws.put("lista.txt", "d\nc\nb\na\n");
-    Options options = rendez_with({"lista.txt"});
-    options.env = shim_env({{"SHIM_BREAK_READS_OF", "lista.txt"}, {"SHIM_BREAK_READS_AFTER", "5"}});
-    const Outcome o = ws.run("", options);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "hibas:lista.txt\n");
-    EXPECT_BYTES(ws.get("lista.txt"), "d\nc\nb\na\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 1);
 }
 
 // Names that are no list: each is told and left exactly as it was, and

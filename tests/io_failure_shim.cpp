@@ -12,9 +12,10 @@
 //   SHIM_FILL_DISK_OF=NAME      the file NAME takes N bytes (default 3), a
 //   SHIM_FILL_DISK_AFTER=N      short write where one would pass them, and
 //                               then every write fails with ENOSPC;
-//   SHIM_TRACE=FILE             every fsync and rename is recorded in FILE,
-//                               a line each ("fsync NAME", "rename FROM TO"),
-//                               so that a case can see their order.
+//   SHIM_TRACE=FILE             every fsync is recorded in FILE, a line each
+//                               ("fsync NAME"), with the name the file has
+//                               then: a file flushed before it was renamed
+//                               shows its old name.
 //
 // NAME is a file's last path component; SHIM_BREAK_READS_OF may name several,
 // separated by commas.
@@ -74,16 +75,15 @@ const char* last_component(const char* path)
     return slash != nullptr ? slash + 1 : path;
 }
 
-// Appends `what` and the names to SHIM_TRACE's file, as one line.
-void trace(const char* what, const char* first, const char* second = nullptr)
+// Appends `what` and `name` to SHIM_TRACE's file, as one line.
+void trace(const char* what, const char* name)
 {
     const char* const file = std::getenv("SHIM_TRACE");
     if (file == nullptr || *file == '\0') {
         return;
     }
     char line[8192];
-    const int n = std::snprintf(line, sizeof line, "%s %s%s%s\n", what, first, second != nullptr ? " " : "",
-                                second != nullptr ? second : "");
+    const int n = std::snprintf(line, sizeof line, "%s %s\n", what, name);
     static const auto real_write = real<ssize_t (*)(int, const void*, std::size_t)>("write");
     const int fd = open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd >= 0 && n > 0) {
@@ -161,13 +161,6 @@ extern "C" int fsync(int fd)
     char target[4096];
     trace("fsync", name_of(fd, target));
     return real_fsync(fd);
-}
-
-extern "C" int rename(const char* from, const char* to)
-{
-    static const auto real_rename = real<int (*)(const char*, const char*)>("rename");
-    trace("rename", last_component(from), last_component(to));
-    return real_rename(from, to);
 }
 
 extern "C" int close(int fd)

@@ -93,9 +93,9 @@ std::vector<MergeCase> merge_cases()
                                                         "FirstNamesOf4095Bytes", "FirstNamesOf4096Bytes",
                                                         "FirstNamesOf4097Bytes"};
     for (std::size_t i = 0; i < edge_names.size(); ++i) {
-        const std::string a(4093 + i, 'a');
-        const std::string b(4093 + i, 'b');
-        cases.push_back({edge_names[i].c_str(), a + "\n", a + "\n" + b + "\n", a + "\n", b + "\n"});
+        const std::string a = std::string(4093 + i, 'a') + "\n";
+        const std::string b = std::string(4093 + i, 'b') + "\n";
+        cases.push_back({edge_names[i].c_str(), a, a + b, a, b});
     }
     // A single entry much longer than what is read at a time, between short ones.
     const std::string long_entry = "Hosszu" + std::string(700000, 'n');

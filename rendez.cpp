@@ -173,10 +173,12 @@ std::size_t szalak()
     return 1;
 }
 
-// Runs `munka`, which takes its share of the work from what is left.
-template <typename Munka> void parhuzamosan(Munka munka)
+// Runs `munka` for each of the pieces of work 0 to `n` - 1, in order.
+template <typename Munka> void parhuzamosan(std::size_t n, Munka munka)
 {
-    munka();
+    for (std::size_t i = 0; i < n; ++i) {
+        munka(i);
+    }
 }
 
 long long beolvas(int fd, char* p, std::size_t n)
@@ -280,6 +282,7 @@ void kilepes_elott()
 #include <unistd.h>
 
 #include <climits>
+#include <system_error>
 #include <thread>
 namespace {
 
@@ -397,15 +400,26 @@ std::size_t szalak()
 #endif
 }
 
-// Runs `munka` on `szalak()` threads and waits for them all; each takes its
-// share of the work from what is left.
-template <typename Munka> void parhuzamosan(Munka munka)
+// Runs `munka` for each of the pieces of work 0 to `n` - 1 on `szalak()`
+// threads, and waits for them all. Each thread takes the next piece that is
+// left, so where the system gives fewer threads, those do it all.
+template <typename Munka> void parhuzamosan(std::size_t n, Munka munka)
 {
-    std::vector<std::thread> tobbi(szalak() - 1);
-    for (std::thread& szal : tobbi) {
-        szal = std::thread(munka);
+    std::atomic<std::size_t> kovetkezo{0};
+    const auto dolgozik = [&] {
+        for (std::size_t i; (i = kovetkezo++) < n;) {
+            munka(i);
+        }
+    };
+    std::vector<std::thread> tobbi;
+    for (std::size_t t = 1; t < std::min(szalak(), n); ++t) {
+        try {
+            tobbi.emplace_back(dolgozik);
+        } catch (const std::system_error&) {
+            break;
+        }
     }
-    munka();
+    dolgozik();
     for (std::thread& szal : tobbi) {
         szal.join();
     }
@@ -555,28 +569,22 @@ std::vector<Bejegyzes> bejegyzesek(const std::string& adat, std::size_t tol)
     }
     // How many entries each piece holds, and then where its first goes.
     std::vector<std::size_t> hanyadik(n + 1, 0);
-    std::atomic<std::size_t> kovetkezo{0};
-    parhuzamosan([&] {
-        for (std::size_t i; (i = kovetkezo++) < n;) {
-            const auto eleje = adat.begin() + static_cast<std::ptrdiff_t>(hatar[i]);
-            const auto vege = adat.begin() + static_cast<std::ptrdiff_t>(hatar[i + 1]);
-            const bool csonka = vege != eleje && vege[-1] != '\n';
-            hanyadik[i + 1] = static_cast<std::size_t>(std::count(eleje, vege, '\n')) + (csonka ? 1 : 0);
-        }
+    parhuzamosan(n, [&](std::size_t i) {
+        const auto eleje = adat.begin() + static_cast<std::ptrdiff_t>(hatar[i]);
+        const auto vege = adat.begin() + static_cast<std::ptrdiff_t>(hatar[i + 1]);
+        const bool csonka = vege != eleje && vege[-1] != '\n';
+        hanyadik[i + 1] = static_cast<std::size_t>(std::count(eleje, vege, '\n')) + (csonka ? 1 : 0);
     });
     for (std::size_t i = 0; i < n; ++i) {
         hanyadik[i + 1] += hanyadik[i];
     }
     std::vector<Bejegyzes> lista(hanyadik[n]);
-    kovetkezo = 0;
-    parhuzamosan([&] {
-        for (std::size_t i; (i = kovetkezo++) < n;) {
-            Bejegyzes* b = lista.data() + hanyadik[i];
-            for (std::size_t hol = hatar[i]; hol < hatar[i + 1]; ++b) {
-                *b = {negy_bajt(adat, hol, 0), static_cast<std::uint32_t>(hol)};
-                const std::size_t lf = adat.find('\n', hol);
-                hol = lf == std::string::npos ? adat.size() : lf + 1;
-            }
+    parhuzamosan(n, [&](std::size_t i) {
+        Bejegyzes* b = lista.data() + hanyadik[i];
+        for (std::size_t hol = hatar[i]; hol < hatar[i + 1]; ++b) {
+            *b = {negy_bajt(adat, hol, 0), static_cast<std::uint32_t>(hol)};
+            const std::size_t lf = adat.find('\n', hol);
+            hol = lf == std::string::npos ? adat.size() : lf + 1;
         }
     });
     return lista;
@@ -662,11 +670,8 @@ void sorba(std::vector<Bejegyzes>& lista, const std::string& adat)
     std::sort(sorrend.begin(), sorrend.end(), [&kezdet](std::size_t a, std::size_t b) {
         return kezdet[a + 1] - kezdet[a] > kezdet[b + 1] - kezdet[b];
     });
-    std::atomic<std::size_t> kovetkezo{0};
-    parhuzamosan([&] {
-        for (std::size_t i; (i = kovetkezo++) < sorrend.size();) {
-            sorba_tol(lista.data() + kezdet[sorrend[i]], lista.data() + kezdet[sorrend[i] + 1], adat, 0);
-        }
+    parhuzamosan(sorrend.size(), [&](std::size_t i) {
+        sorba_tol(lista.data() + kezdet[sorrend[i]], lista.data() + kezdet[sorrend[i] + 1], adat, 0);
     });
 }
 
@@ -709,24 +714,21 @@ bool kiir_lista(int fd, bool jel, const std::string& adat, const std::vector<Bej
     const std::size_t sorhossz = adat.size() / std::max<std::size_t>(lista.size(), 1) + 1;
     const std::size_t darab = std::max<std::size_t>(1, blokk_meret / sorhossz);
     for (std::size_t kor = 0; kor < lista.size(); kor += darab * blokkok.size()) {
-        std::atomic<std::size_t> kovetkezo{0};
         std::atomic<bool> elfogyott{false};
-        parhuzamosan([&] {
-            for (std::size_t i; (i = kovetkezo++) < blokkok.size();) {
-                std::string& blokk = blokkok[i];
-                blokk.clear();
-                const std::size_t eleje = std::min(kor + i * darab, lista.size());
-                const std::size_t vege = std::min(eleje + darab, lista.size());
-                try {
-                    for (std::size_t j = eleje; j < vege; ++j) {
-                        const std::string_view d = bejegyzes(adat, lista[j].hol);
-                        blokk += d;
-                        blokk += !d.empty() && d.back() == '\r' ? std::string_view("\r\n") : sorveg;
-                    }
-                } catch (const std::bad_alloc&) {
-                    // An entry longer than the memory left for copying it.
-                    elfogyott = true;
+        parhuzamosan(blokkok.size(), [&](std::size_t i) {
+            std::string& blokk = blokkok[i];
+            blokk.clear();
+            const std::size_t eleje = std::min(kor + i * darab, lista.size());
+            const std::size_t vege = std::min(eleje + darab, lista.size());
+            try {
+                for (std::size_t j = eleje; j < vege; ++j) {
+                    const std::string_view d = bejegyzes(adat, lista[j].hol);
+                    blokk += d;
+                    blokk += !d.empty() && d.back() == '\r' ? std::string_view("\r\n") : sorveg;
                 }
+            } catch (const std::bad_alloc&) {
+                // An entry longer than the memory left for copying it.
+                elfogyott = true;
             }
         });
         if (elfogyott) {

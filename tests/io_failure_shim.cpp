@@ -32,8 +32,25 @@
 
 namespace {
 
-// Whether the descriptor `fd` is open on a file whose name ends in "/name",
-// for one of the names, separated by commas, in the environment variable
+// The last path component of `path`.
+const char* last_component(const char* path)
+{
+    const char* const slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+// The last path component of the file open at `fd`.
+const char* name_of(int fd, char (&target)[4096])
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, target, sizeof target - 1);
+    target[length > 0 ? length : 0] = '\0';
+    return last_component(target);
+}
+
+// Whether the descriptor `fd` is open on a file whose last path component is
+// one of the names, separated by commas, in the environment variable
 // `variable`.
 bool is_named(int fd, const char* variable)
 {
@@ -41,19 +58,13 @@ bool is_named(int fd, const char* variable)
     if (names == nullptr || *names == '\0') {
         return false;
     }
-    char link[64];
     char target[4096];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    if (length <= 0) {
-        return false;
-    }
-    const auto size = static_cast<std::size_t>(length);
+    const char* const name = name_of(fd, target);
+    const std::size_t size = std::strlen(name);
     for (;;) {
         const char* const comma = std::strchr(names, ',');
         const std::size_t n = comma != nullptr ? static_cast<std::size_t>(comma - names) : std::strlen(names);
-        if (n > 0 && size > n && target[size - n - 1] == '/' &&
-            std::memcmp(target + size - n, names, n) == 0) {
+        if (n > 0 && n == size && std::memcmp(name, names, n) == 0) {
             return true;
         }
         if (comma == nullptr) {
@@ -66,13 +77,6 @@ bool is_named(int fd, const char* variable)
 template <typename Function> Function real(const char* symbol)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, symbol));
-}
-
-// The last path component of `path`.
-const char* last_component(const char* path)
-{
-    const char* const slash = std::strrchr(path, '/');
-    return slash != nullptr ? slash + 1 : path;
 }
 
 // Appends `what` and `name` to SHIM_TRACE's file, as one line.
@@ -93,16 +97,6 @@ void trace(const char* what, const char* name)
         static const auto real_close = real<int (*)(int)>("close");
         real_close(fd);
     }
-}
-
-// The last path component of the file open at `fd`.
-const char* name_of(int fd, char (&target)[4096])
-{
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    target[length > 0 ? length : 0] = '\0';
-    return last_component(target);
 }
 
 // How many of `n` bytes a read or write at `fd`'s position may move, when

@@ -95,12 +95,43 @@ std::string encoding_report(const std::string& v, const std::string& k)
     return "";
 }
 
-std::string random_list(std::mt19937& rng, bool sorted, bool utf8)
+// How a random list's lines end, and how it is ordered.
+enum class Ends { mixed, lf_only };
+enum class Order { sorted, shuffled, one_swap };
+
+struct Shape {
+    Ends ends = Ends::mixed;
+    Order order = Order::sorted;
+    // How many entries, from and to.
+    int least = 0;
+    int most = 25;
+};
+
+// Swaps two neighbouring entries that differ, if the list has such a pair:
+// the list is then sorted but for one pair, which the order check must see
+// wherever it falls.
+void swap_one_pair(std::mt19937& rng, std::vector<std::string>& list)
+{
+    std::vector<std::size_t> places;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (list[i - 1] != list[i]) {
+            places.push_back(i);
+        }
+    }
+    if (!places.empty()) {
+        const std::size_t i = places[rng() % places.size()];
+        std::swap(list[i - 1], list[i]);
+    }
+}
+
+std::string random_list(std::mt19937& rng, const Shape& shape, bool utf8)
 {
     // Few symbols, so that lists share entries; with NUL, CR, Ctrl-Z, a tab,
     // a blank and bytes above 127 among them, two whose low seven bits are
     // those of a line feed and of a carriage return, and for UTF-8 lists
     // whole letters of two, three and four bytes instead of the lone bytes.
+    // A list whose lines all end in a LF alone holds no CR at all: the data
+    // read then takes the reader's way without a look for one.
     static const std::vector<std::string> lone_bytes = {
         "a",    "A",    "b",    " ",    "\t",   "\r",   std::string(1, '\0'),
         "\x1a", "\x7f", "\x80", "\xe1", "\xff", "\x8a", "\x8d"};
@@ -117,13 +148,16 @@ std::string random_list(std::mt19937& rng, bool sorted, bool utf8)
                                                      "\xc5\x91",
                                                      "\xe2\x82\xac",
                                                      "\xf0\x9f\x8c\xb9"};
-    const std::vector<std::string>& symbols = utf8 ? letters : lone_bytes;
+    std::vector<std::string> symbols = utf8 ? letters : lone_bytes;
+    if (shape.ends == Ends::lf_only) {
+        symbols.erase(std::find(symbols.begin(), symbols.end(), "\r"));
+    }
     // Half of the lists start most entries with part of a long common
     // prefix, of any length, so that entries of every length agree in all
     // but their last bytes, and entries longer than eight bytes agree in
     // their first eight and differ only further on.
     static const std::string prefix = "Rozsaszirom";
-    std::uniform_int_distribution<int> count(0, 25);
+    std::uniform_int_distribution<int> count(shape.least, shape.most);
     std::uniform_int_distribution<int> length(0, 3);
     std::uniform_int_distribution<int> long_length(0, 17);
     std::uniform_int_distribution<std::size_t> symbol(0, symbols.size() - 1);
@@ -138,15 +172,18 @@ std::string random_list(std::mt19937& rng, bool sorted, bool utf8)
             e += symbols[symbol(rng)];
         }
     }
-    if (sorted) {
+    if (shape.order != Order::shuffled) {
         std::sort(list.begin(), list.end());
+    }
+    if (shape.order == Order::one_swap) {
+        swap_one_pair(rng, list);
     }
     std::string bytes;
     for (std::size_t i = 0; i < list.size(); ++i) {
         bytes += list[i];
         // Mostly LF, some CR LF, and the last line sometimes without a line end.
         const auto ending = rng() % 4;
-        if (ending == 0) {
+        if (ending == 0 && shape.ends == Ends::mixed) {
             bytes += "\r\n";
         } else if (ending > 1 || i + 1 < list.size()) {
             bytes += "\n";
@@ -155,19 +192,45 @@ std::string random_list(std::mt19937& rng, bool sorted, bool utf8)
     return bytes;
 }
 
+// One run of the program on the pair, against the reference model.
+void expect_as_the_model(const std::string& v, const std::string& k)
+{
+    const auto [kozos, kereszt] = reference(entries(v), entries(k));
+    const std::string report = order_report(entries(v), entries(k)) + encoding_report(v, k);
+    Workspace ws;
+    ws.put("viragok.txt", v);
+    ws.put("nevek.txt", k);
+    const Outcome o = ws.run(answers);
+    ASSERT_EQ(o.status, report.empty() ? 0 : 4);
+    ASSERT_EQ(o.err, nl(report));
+    ASSERT_BYTES(ws.get("kozosnev.txt"), nl(kozos));
+    ASSERT_BYTES(ws.get("kereszt.txt"), nl(kereszt));
+}
+
+std::uint32_t seed()
+{
+    return static_cast<std::uint32_t>(std::stoul(env_or("VIRAGNEV_SEED", "20261222")));
+}
+
+int rounds(int usual)
+{
+    return std::stoi(env_or("VIRAGNEV_ROUNDS", std::to_string(usual)));
+}
+
 TEST(Random, AgreesWithTheReferenceModel)
 {
-    const auto seed = static_cast<std::uint32_t>(std::stoul(env_or("VIRAGNEV_SEED", "20261222")));
-    const int rounds = std::stoi(env_or("VIRAGNEV_ROUNDS", "150"));
-    std::mt19937 rng(seed);
+    const int n = rounds(150);
+    std::mt19937 rng(seed());
     // The lengths of the entries the rounds have tried, up to 17.
     std::vector<bool> lengths(18);
-    for (int round = 0; round < rounds; ++round) {
-        const bool sorted = round % 4 != 3;
-        const std::string v = random_list(rng, sorted, rng() % 2 == 0);
-        const std::string k = random_list(rng, sorted, rng() % 2 == 0);
-        const auto [kozos, kereszt] = reference(entries(v), entries(k));
-        const std::string report = order_report(entries(v), entries(k)) + encoding_report(v, k);
+    for (int round = 0; round < n; ++round) {
+        // Every fourth round shuffled, every fourth sorted but for one pair;
+        // every other round's lines all end in a LF alone.
+        Shape shape;
+        shape.order = round % 4 == 3 ? Order::shuffled : round % 4 == 1 ? Order::one_swap : Order::sorted;
+        shape.ends = round % 8 < 4 ? Ends::mixed : Ends::lf_only;
+        const std::string v = random_list(rng, shape, rng() % 2 == 0);
+        const std::string k = random_list(rng, shape, rng() % 2 == 0);
         for (const auto& list : {entries(v), entries(k)}) {
             for (const std::string& e : list) {
                 if (e.size() < lengths.size()) {
@@ -175,20 +238,57 @@ TEST(Random, AgreesWithTheReferenceModel)
                 }
             }
         }
-        Workspace ws;
-        ws.put("viragok.txt", v);
-        ws.put("nevek.txt", k);
-        const Outcome o = ws.run(answers);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
-        ASSERT_EQ(o.status, report.empty() ? 0 : 4);
-        ASSERT_EQ(o.err, nl(report));
-        ASSERT_BYTES(ws.get("kozosnev.txt"), nl(kozos));
-        ASSERT_BYTES(ws.get("kereszt.txt"), nl(kereszt));
+        SCOPED_TRACE("seed " + std::to_string(seed()) + ", round " + std::to_string(round));
+        expect_as_the_model(v, k);
     }
-    if (rounds >= 150) {
-        for (std::size_t n = 0; n < lengths.size(); ++n) {
-            EXPECT_TRUE(lengths[n]) << "no entry of " << n << " bytes in " << rounds << " rounds";
+    if (n >= 150) {
+        for (std::size_t len = 0; len < lengths.size(); ++len) {
+            EXPECT_TRUE(lengths[len]) << "no entry of " << len << " bytes in " << n << " rounds";
         }
+    }
+}
+
+// A long flower list against a few first names, as in real use: nearly all
+// of it is passed over, many lines at a time, between one first name and the
+// next. It is sorted, or sorted but for one pair, which may fall anywhere:
+// inside a word of the scan, across one, at the end of a group of lines
+// passed over together, across the end of a read (the longest lists span
+// several reads of the full size). Its lines end in a LF alone, or some in
+// CR LF, so that both ways of passing over them see the order check pass and
+// fail.
+TEST(Random, LongFlowerListsAgreeWithTheReferenceModel)
+{
+    const int n = rounds(48);
+    std::mt19937 rng(seed());
+    for (int round = 0; round < n; ++round) {
+        Shape flower_shape;
+        flower_shape.order = round % 3 == 0 ? Order::sorted : Order::one_swap;
+        flower_shape.ends = round % 2 == 0 ? Ends::lf_only : Ends::mixed;
+        // Mostly up to a few thousand lines, and every eighth round 40,000
+        // to 80,000, two to five reads of the full size.
+        flower_shape.least = round % 8 == 7 ? 40000 : 0;
+        flower_shape.most = round % 8 == 7 ? 80000 : 3000;
+        const bool utf8 = rng() % 2 == 0;
+        const std::string v = random_list(rng, flower_shape, utf8);
+        // The first names: a few of the flower names, and a few others.
+        const std::vector<std::string> flower_entries = entries(v);
+        std::vector<std::string> names;
+        for (int i = static_cast<int>(rng() % 12); i > 0 && !flower_entries.empty(); --i) {
+            names.push_back(flower_entries[rng() % flower_entries.size()]);
+        }
+        Shape few;
+        few.ends = Ends::lf_only;
+        few.most = 6;
+        for (const std::string& e : entries(random_list(rng, few, utf8))) {
+            names.push_back(e);
+        }
+        std::sort(names.begin(), names.end());
+        std::string k;
+        for (const std::string& e : names) {
+            k += e + "\n";
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed()) + ", round " + std::to_string(round));
+        expect_as_the_model(v, k);
     }
 }
 

@@ -275,5 +275,83 @@ std::vector<MergeCase> encoding_cases()
 
 INSTANTIATE_TEST_SUITE_P(Encoding, Merge, testing::ValuesIn(encoding_cases()), case_name);
 
+// The UTF-8 check takes a list 64 bytes at a time, and carries what is still
+// due of a letter from one stretch into the next; only a read of the full
+// size has stretches that the end of a read does not cut. Each case puts one
+// letter, whole or cut short, in one line of a list read whole in one read,
+// with its lead byte at one of the 64 places of a stretch.
+std::string padded_to(std::size_t at, const std::string& start, std::size_t place)
+{
+    std::string line = start;
+    line.append((place + 64 - (at + line.size()) % 64) % 64, 'A');
+    return line;
+}
+
+const std::string two_bytes = "\xc3\xa1";
+const std::string three_bytes = "\xe2\x82\xac";
+const std::string four_bytes = "\xf0\x9f\x8c\xb9";
+
+// Whole letters of two, three and four bytes at every place: UTF-8, and the
+// first names' "á" matches nothing.
+TEST(Utf8Stretches, WholeLettersAtEveryPlaceAreUtf8)
+{
+    std::string list;
+    int line = 0;
+    for (std::size_t place = 0; place < 64; ++place) {
+        for (const std::string& letter : {two_bytes, three_bytes, four_bytes}) {
+            // Numbered, so that the list is sorted.
+            const std::string number = std::to_string(1000 + line++);
+            list += padded_to(list.size(), number, place) + letter + "\n";
+        }
+    }
+    Workspace ws;
+    ws.put("viragok.txt", list);
+    ws.put("nevek.txt", two_bytes + "\n");
+    const Outcome o = ws.run(answers);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("kereszt.txt"), nl(two_bytes + "\n"));
+}
+
+// A letter cut short, its lead (and any continuation before the cut) at
+// every place: followed by ASCII up to the next stretch and then the
+// continuations still due, or by one ASCII byte in place of a continuation
+// and then the rest. The check must carry one or two continuations due into
+// the next stretch, and neither pass it over as ASCII nor take it as a
+// stretch of two-byte letters.
+TEST(Utf8Stretches, LettersCutShortAtEveryPlaceAreNoUtf8)
+{
+    struct Cut {
+        const char* name;
+        std::string before; // lead and any continuation before the cut
+        std::string after;  // the continuations after it
+        bool to_next_stretch;
+    };
+    const Cut cuts[] = {
+        {"two bytes, one due, ASCII to the next stretch", "\xc3", "\xa1", true},
+        {"three bytes, two due, ASCII to the next stretch", "\xe2", "\x82\xac", true},
+        {"three bytes, one due, ASCII to the next stretch", "\xe2\x82", "\xac", true},
+        {"three bytes, ASCII in place of the first continuation", "\xe2", "\xac", false},
+    };
+    for (std::size_t place = 0; place < 64; ++place) {
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(std::string(cut.name) + ", lead at place " + std::to_string(place));
+            std::string list = padded_to(0, "Z", place) + cut.before;
+            list += cut.to_next_stretch ? std::string(64 - list.size() % 64, 'B') : "B";
+            list += cut.after + "\n";
+            Workspace ws;
+            ws.put("viragok.txt", list);
+            ws.put("nevek.txt", two_bytes + "\n");
+            const Outcome o = ws.run(answers);
+            EXPECT_EQ(o.status, 4);
+            EXPECT_EQ(o.err, nl("kodolas:viragok.txt\n"));
+            EXPECT_BYTES(ws.get("kereszt.txt"), nl(two_bytes + "\n"));
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace viragnev_test

@@ -291,8 +291,8 @@ const std::string two_bytes = "\xc3\xa1";
 const std::string three_bytes = "\xe2\x82\xac";
 const std::string four_bytes = "\xf0\x9f\x8c\xb9";
 
-// Whole letters of two, three and four bytes at every place: UTF-8, and the
-// first names' "á" matches nothing.
+// Whole letters of two, three and four bytes at every place, one in a
+// stretch: UTF-8, and the first names' "á" matches nothing.
 TEST(Utf8Stretches, WholeLettersAtEveryPlaceAreUtf8)
 {
     std::string list;
@@ -301,7 +301,10 @@ TEST(Utf8Stretches, WholeLettersAtEveryPlaceAreUtf8)
         for (const std::string& letter : {two_bytes, three_bytes, four_bytes}) {
             // Numbered, so that the list is sorted.
             const std::string number = std::to_string(1000 + line++);
-            list += padded_to(list.size(), number, place) + letter + "\n";
+            list += padded_to(list.size(), number, place) + letter;
+            // No other letter in the stretches this one touches, so that a
+            // stretch of two-byte letters takes the whole-stretch look.
+            list += padded_to(list.size(), "", 0) + std::string(63, 'A') + "\n";
         }
     }
     Workspace ws;

@@ -306,6 +306,17 @@ void jelent(const char* szo, const std::string& fnev)
     std::cerr << szo << (konzolrol() ? keskeny(szeles(fnev), GetConsoleOutputCP()) : fnev) << std::endl;
 }
 
+// The request for Enter. A test build then waits until a key has been
+// pressed, so that a case can press Enter at the very moment the request
+// has appeared and the program has not yet read.
+void enter_keres([[maybe_unused]] HANDLE be)
+{
+    std::cout << "A kilepeshez nyomja meg az Entert." << std::endl;
+#ifdef VIRAGNEV_BILLENTYURE_VAR
+    WaitForSingleObject(be, INFINITE);
+#endif
+}
+
 // Before the program ends: in a console of its own into which the answers
 // were typed, the user needs time to read what it printed. What was typed
 // before the question is not the Enter that answers it.
@@ -319,7 +330,7 @@ void kilepes_elott()
     // Cleared before the request appears, never after: an Enter pressed the
     // moment the request shows must not be thrown away with the rest.
     FlushConsoleInputBuffer(be);
-    std::cout << "A kilepeshez nyomja meg az Entert." << std::endl;
+    enter_keres(be);
     const auto enter = [](wchar_t c) { return c == L'\n' || c == L'\r'; };
     wchar_t puffer[256];
     DWORD jott = 0;

@@ -172,6 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "",
                               "Rozsa\n",
                               "Anna\nZsuzsa\n"},
+                    // Bytes cut short inside a UTF-8 letter are no UTF-8:
+                    // read in the ANSI code page, 0xC3 is Ã.
+                    GivenCase{"NameCutInsideAUtf8LetterIsAnsi", "vir\xc3\xa1gok\xc3\nnevek.txt\n",
+                              sample("vir\xc3\x83\xc2\xa1gok\xc3\x83", "nevek.txt"), 0, "", "Rozsa\n",
+                              "Anna\nZsuzsa\n"},
                     GivenCase{"FolderAloneIsReportedAsGiven",
                               "viragok\nnevek\n",
                               {{"viragok.txt", flowers}, {"nevek/x.txt", firsts}},
@@ -261,6 +266,29 @@ TEST(Typed, EnterTheInstantItIsAskedEndsTheWait)
             break;
         }
     }
+}
+
+// An Enter pressed after the request has appeared and before the program
+// reads it ends the wait: what was typed before is cleared before the
+// request, not after. A copy of the program waits at that moment until a
+// key comes.
+TEST(Typed, EnterPressedBeforeTheRequestIsReadEndsTheWait)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "only a Windows console of its own asks for Enter";
+    }
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    Options options;
+    options.env = locale_env(false);
+    options.program = VIRAGNEV_ENTER_WAIT_PATH;
+    Started started = ws.start(options, Input::terminal);
+    type_answer(ws, started, 1, "viragok.txt nevek.txt");
+    press_enter_when_asked(ws, started);
+    EXPECT_TRUE(eventually([&] { return !running(started); })) << "the Enter did not end the wait";
+    const Outcome o = ws.finish(std::move(started));
+    expect_sample_run(ws, o, 0, "", typed_out());
 }
 
 } // namespace

@@ -666,5 +666,78 @@ TEST(Rendez, WaitsForEnterInAConsoleOfItsOwn)
     EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
 }
 
+// Started from cmd, the console is cmd's and stays open after it: nothing is
+// asked.
+TEST(Rendez, AsksNothingInTheConsoleOfCmd)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "cmd is Windows";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    Options options = rendez_with({"lista.txt"});
+    options.through_cmd = true;
+    const Outcome o = ws.finish(ws.start(options, Input::terminal));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, nl("lista.txt: 2 sor rendezve\n"));
+    EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
+}
+
+// Lines typed while it works are not the Enter: a copy of rendez waits for
+// a line once it has made its new file, and gets that line and one more.
+TEST(Rendez, LinesTypedAheadAreNotTheEnter)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "only a Windows console of its own asks for Enter";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    Options options = rendez_with({"lista.txt"});
+    options.program = RENDEZ_WAIT_PATH;
+    Started started = ws.start(options, Input::terminal);
+    const bool made = eventually([&] {
+        drain(started.input, started.screen);
+        return fs::exists(ws.file("rendez-1.tmp")) && console_listens(started);
+    });
+    EXPECT_TRUE(made) << "the new file never appeared";
+    send(started.input, "tovabb\relore\r");
+    const std::string said = nl("lista.txt: 2 sor rendezve\n");
+    press_enter_when_asked(ws, started, std::chrono::milliseconds(1500), said + nl(pause_line));
+    const Outcome o = ws.finish(std::move(started));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, said + nl(pause_line));
+    EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
+}
+
+// Without line input, as a parent may leave the console, a key other than
+// Enter does not end the wait, and Enter (a CR alone there) does.
+TEST(Rendez, WaitsForEnterWithoutLineInput)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "the launcher sets up a Windows console";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    Options options = under_launcher({"--in-mode", "1", "--alone"}, rendez_path());
+    options.args.emplace_back("lista.txt");
+    options.env = locale_env(false);
+    Started started = ws.start(options, Input::terminal);
+    const std::string said = nl("lista.txt: 2 sor rendezve\n");
+    EXPECT_TRUE(eventually([&] {
+        drain(started.input, started.screen);
+        return ws.output_so_far() == said + nl(pause_line) && console_listens(started);
+    })) << testing::PrintToString(ws.output_so_far());
+    send(started.input, "x");
+    // The time a user takes to read; a key other than Enter must not end it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(running(started)) << "a key other than Enter ended the wait";
+    send(started.input, "\r");
+    EXPECT_TRUE(eventually([&] { return !running(started); })) << "Enter did not end the wait";
+    const Outcome o = ws.finish(std::move(started));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, said + nl(pause_line));
+    EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
+}
+
 } // namespace
 } // namespace viragnev_test

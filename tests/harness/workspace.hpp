@@ -395,14 +395,14 @@ template <typename Condition> bool eventually(Condition holds)
     return true;
 }
 
-// The program under tests/console_launcher.cpp, a Windows program, which
+// `program` under tests/console_launcher.cpp, a Windows program, which
 // sets up what `setup` asks for and then starts it.
-inline Options under_launcher(std::vector<std::string> setup)
+inline Options under_launcher(std::vector<std::string> setup, const fs::path& program = program_path())
 {
     Options options;
     options.program = CONSOLE_LAUNCHER_PATH;
     // CreateProcess takes a Windows path: wine's drive Z: is the root folder.
-    std::string path = "Z:" + program_path().string();
+    std::string path = "Z:" + program.string();
     std::replace(path.begin(), path.end(), '/', '\\');
     setup.insert(setup.end(), {"--", path});
     options.args = std::move(setup);

@@ -313,7 +313,10 @@ void enter_keres([[maybe_unused]] HANDLE be)
 {
     std::cout << "A kilepeshez nyomja meg az Entert." << std::endl;
 #ifdef VIRAGNEV_BILLENTYURE_VAR
-    WaitForSingleObject(be, INFINITE);
+    DWORD jott = 0;
+    while (GetNumberOfConsoleInputEvents(be, &jott) && jott == 0) {
+        Sleep(1);
+    }
 #endif
 }
 

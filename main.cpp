@@ -306,16 +306,21 @@ void jelent(const char* szo, const std::string& fnev)
     std::cerr << szo << (konzolrol() ? keskeny(szeles(fnev), GetConsoleOutputCP()) : fnev) << std::endl;
 }
 
-// The request for Enter. A test build then waits until a key has been
-// pressed, so that a case can press Enter at the very moment the request
-// has appeared and the program has not yet read.
+// The request for Enter. A test build then waits until Enter has been
+// pressed, without reading it, so that a case can press it at the very
+// moment the request has appeared and the program has not yet read.
 void enter_keres([[maybe_unused]] HANDLE be)
 {
     std::cout << "A kilepeshez nyomja meg az Entert." << std::endl;
 #ifdef VIRAGNEV_BILLENTYURE_VAR
-    DWORD jott = 0;
-    while (GetNumberOfConsoleInputEvents(be, &jott) && jott == 0) {
-        Sleep(1);
+    for (bool enter = false; !enter; Sleep(1)) {
+        INPUT_RECORD esemenyek[64];
+        DWORD jott = 0;
+        PeekConsoleInputW(be, esemenyek, 64, &jott);
+        enter = std::any_of(esemenyek, esemenyek + jott, [](const INPUT_RECORD& e) {
+            return e.EventType == KEY_EVENT && e.Event.KeyEvent.bKeyDown &&
+                   e.Event.KeyEvent.uChar.UnicodeChar == L'\r';
+        });
     }
 #endif
 }

@@ -448,6 +448,26 @@ void kilepes_elott() {}
 #define VIRAGNEV_SSE2 1
 #endif
 
+// Where the processor has AVX2 (asked at run time: the program is built for
+// any x86-64), the lines of data without a CR are passed over several at a
+// time, in under half the instructions a line of the loop that takes one
+// (`atlep_avx2`), and the line ends and the UTF-8 check look at 32 bytes at
+// once. The loop that takes one line stays for every other processor and
+// build, and takes the lines in doubt.
+#if defined(VIRAGNEV_SSE2) && defined(__x86_64__) && defined(__GNUC__) && !defined(VIRAGNEV_AVX2_NELKUL) &&  \
+    !(defined(VIRAGNEV_SZO_BAJT) && VIRAGNEV_SZO_BAJT == 32)
+#include <immintrin.h>
+#define VIRAGNEV_AVX2 1
+#define VIRAGNEV_AVX2_CEL __attribute__((target("avx2,bmi,popcnt")))
+
+bool avx2_van()
+{
+    static const bool van =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+    return van;
+}
+#endif
+
 // Reads one answer from standard input's bytes into `szo`, as `valasz` says,
 // with names in double quotes where `idezojelek` holds, and otherwise one
 // word as `std::cin >>` reads it. A UTF-8 signature at the very start of the
@@ -856,6 +876,36 @@ bool utf8_betukkel(std::string_view s)
     return utf8_betukkel(u);
 }
 
+#ifdef VIRAGNEV_AVX2
+// The first stretch of 64 bytes from `p` on that holds a byte beyond ASCII,
+// or the first at or past `veg`.
+VIRAGNEV_AVX2_CEL const char* ascii_utan_avx2(const char* p, const char* veg)
+{
+    for (; p < veg; p += 64) {
+        const auto* const q = reinterpret_cast<const __m256i*>(p);
+        if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_loadu_si256(q), _mm256_loadu_si256(q + 1))) != 0) {
+            break;
+        }
+    }
+    return p;
+}
+
+// Whether a CR stands in [p, veg), as `van_cr` says.
+VIRAGNEV_AVX2_CEL bool van_cr_avx2(const char* p, const char* veg)
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    for (; p < veg; p += 64) {
+        const auto* const q = reinterpret_cast<const __m256i*>(p);
+        const __m256i talalt = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(q), cr),
+                                               _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), cr));
+        if (_mm256_movemask_epi8(talalt) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+#endif
+
 // The UTF-8 check of [p, veg), which follow the bytes it saw before. Once a
 // list is known not to be UTF-8 it stops looking. Most lists are ASCII, or
 // UTF-8 whose letters beyond ASCII take two bytes each (all of Hungarian's
@@ -874,7 +924,18 @@ void utf8_ellenoriz(Utf8& u, const char* p, const char* veg)
     // `u` might change the bytes `p` points to, as far as it can tell.
     unsigned hatra = u.hatra;
     bool betu = u.betu;
+#ifdef VIRAGNEV_AVX2
+    const bool avx2 = avx2_van();
+#endif
     while (p < veg && !u.nem) {
+#ifdef VIRAGNEV_AVX2
+        if (avx2 && hatra == 0) {
+            p = ascii_utan_avx2(p, veg);
+            if (p >= veg) {
+                break;
+            }
+        }
+#endif
         const auto* const q = reinterpret_cast<const __m128i*>(p);
         // ASCII alone, the commonest, takes the least.
         const __m128i vagy = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
@@ -932,6 +993,11 @@ void utf8_ellenoriz(Utf8& u, const char* p, const char* veg)
 // `veg` are zeros.
 bool van_cr(const char* p, const char* veg)
 {
+#ifdef VIRAGNEV_AVX2
+    if (avx2_van()) {
+        return van_cr_avx2(p, veg);
+    }
+#endif
 #ifdef VIRAGNEV_SSE2
     const __m128i cr = _mm_set1_epi8('\r');
     for (; p < veg; p += 64) {
@@ -1167,6 +1233,164 @@ template <bool cr> bool atlep_olvasottakon(Lista& f, Bejegyzes& df, const Bejegy
     return lent;
 }
 
+#ifdef VIRAGNEV_AVX2
+// The line feeds of the 64 bytes at `p`, as `sorvegek` marks them.
+VIRAGNEV_AVX2_CEL inline std::uint64_t sorvegek_avx2(const char* p)
+{
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const auto* const q = reinterpret_cast<const __m256i*>(p);
+    const auto elso =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(q), lf)));
+    const auto masodik =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), lf)));
+    return std::uint64_t{masodik} << 32 | elso;
+}
+
+// Puts the scan right behind the line feed at `lf`: in the word that holds
+// it, with the line feeds of that word after it still to pass.
+inline void lf_utan(Hely& h, const char* lf)
+{
+    const auto hol = static_cast<std::size_t>(lf - h.tar) % szohossz;
+    h.szovege = lf - hol + szohossz;
+    h.bitek = sorvegek(lf - hol) & (~Bitek{1} << hol);
+    h.kov = lf + 1;
+}
+
+// `atlep_olvasottakon<false>`, a group of lines at a time, in two stages.
+// The line ends: the line feeds of the next 64 lines or a few more (whole
+// words of them), taken from each word's bits eight at a time. The numbers:
+// four lines' numbers at once, as `bejegyzes` makes them, in the four 64-bit
+// lanes of one register, compared with the four numbers before them (the
+// order check) and with the bound's. Where the numbers alone decide, the
+// four lines go by as one; where a number ties with the one before and both
+// go on past seven bytes, or one does not sort below the bound's, the four
+// take the loop's steps one by one, and the run stops at a line that does
+// not sort below the bound. So does the group's end, when under four lines
+// are left.
+VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+{
+    Hely h = f.h;
+    Bejegyzes elozo = df;
+    bool rendezetlen = false;
+    // vegek[j] is the line feed that ends line j of the group, vegek[0] the
+    // one before it: line j is [vegek[j - 1] + 1, vegek[j]). Room for a
+    // whole word's 64 beyond the 63rd line, and for eight written at once.
+    const char* vegek[1 + 63 + 64 + 8];
+    const auto sor_j = [&](std::size_t j) {
+        return bejegyzes(vegek[j - 1] + 1, static_cast<std::size_t>(vegek[j] - vegek[j - 1] - 1));
+    };
+    // One line as the loop above takes it; false where it does not sort
+    // below the bound.
+    const auto lepes = [&](std::size_t j) {
+        const Bejegyzes uj = sor_j(j);
+        rendezetlen = rendezetlen || kisebb(uj, elozo);
+        elozo = uj;
+        return uj.kulcs < fk || kisebb(uj, *felso);
+    };
+    // Unsigned order from the signed compare: the top bits flipped.
+    const __m256i elojel = _mm256_set1_epi64x(INT64_MIN);
+    const __m256i hatar = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(fk)), elojel);
+    // The bytes of each 64-bit lane reversed: the numbers are big-endian.
+    const __m256i fordit = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4,
+                                            3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    const __m256i nyolc = _mm256_set1_epi64x(8);
+    const __m256i also_bajt = _mm256_set1_epi64x(0xff);
+    __m256i csokkeno = _mm256_setzero_si256();
+    const auto megall = [&](std::size_t j) {
+        lf_utan(h, vegek[j]);
+        return false;
+    };
+    bool lent = true;
+    while (lent) {
+        // The line ends.
+        vegek[0] = h.kov - 1;
+        std::size_t n = 0;
+        while (n < 64) {
+            if (h.bitek == 0) {
+                if (h.szovege >= h.veg) {
+                    break;
+                }
+                h.bitek = sorvegek_avx2(h.szovege);
+                h.szovege += szohossz;
+                continue;
+            }
+            const char* const szo = h.szovege - szohossz;
+            std::uint64_t b = h.bitek;
+            const auto db = static_cast<std::size_t>(_mm_popcnt_u64(b));
+            for (std::size_t irt = 0; irt < db; irt += 8) {
+                for (std::size_t i = 1; i <= 8; ++i) {
+                    vegek[n + irt + i] = szo + _tzcnt_u64(b);
+                    b = _blsr_u64(b);
+                }
+            }
+            n += db;
+            h.bitek = 0;
+        }
+        if (n == 0) {
+            break;
+        }
+        h.kov = vegek[n] + 1;
+        // The numbers, with their top bits flipped. A length is taken from
+        // its lower 32 bits: a group of lines that spans 4 GiB takes the
+        // loop's steps alone.
+        std::size_t j = 1;
+        __m256i elozo_k =
+            _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(elozo.kulcs)), elojel);
+        const bool rovidek = static_cast<std::uint64_t>(vegek[n] - vegek[0]) >> 32 == 0;
+        for (; lent && rovidek && j + 3 <= n; j += 4) {
+            const auto* const v = reinterpret_cast<const __m256i*>(vegek + j);
+            const __m256i hossz = _mm256_sub_epi64(
+                _mm256_sub_epi64(_mm256_loadu_si256(v),
+                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(vegek + j - 1))),
+                _mm256_set1_epi64x(1));
+            std::uint64_t elso8[4];
+            for (std::size_t i = 0; i < 4; ++i) {
+                std::memcpy(&elso8[i], vegek[j - 1 + i] + 1, sizeof elso8[i]);
+            }
+            const __m256i bajtok =
+                _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(elso8)), fordit);
+            // The first min(length, 7) bytes, and below them min(length,
+            // 8): the bytes past the line's end and the eighth give way to
+            // the length. A shift by 64 bits or more gives 0.
+            const __m256i utana = _mm256_srlv_epi64(_mm256_set1_epi64x(-1), _mm256_slli_epi64(hossz, 3));
+            const __m256i k = _mm256_xor_si256(
+                _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(utana, also_bajt), bajtok),
+                                _mm256_min_epu32(hossz, nyolc)),
+                elojel);
+            const __m256i e =
+                _mm256_blend_epi32(_mm256_permute4x64_epi64(k, _MM_SHUFFLE(2, 1, 0, 0)), elozo_k, 0x03);
+            // Numbers that tie where both entries go on past seven bytes
+            // need a look at the bytes.
+            const __m256i dontetlen = _mm256_and_si256(
+                _mm256_cmpeq_epi64(e, k), _mm256_cmpeq_epi64(_mm256_and_si256(k, also_bajt), nyolc));
+            const __m256i lenti = _mm256_andnot_si256(dontetlen, _mm256_cmpgt_epi64(hatar, k));
+            if (_mm256_movemask_epi8(lenti) == -1) {
+                csokkeno = _mm256_or_si256(csokkeno, _mm256_cmpgt_epi64(e, k));
+                elozo_k = _mm256_permute4x64_epi64(k, _MM_SHUFFLE(3, 3, 3, 3));
+                continue;
+            }
+            if (j > 1) {
+                elozo = sor_j(j - 1);
+            }
+            for (std::size_t i = j; lent && i < j + 4; ++i) {
+                lent = lepes(i) || megall(i);
+            }
+            elozo_k = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(elozo.kulcs)), elojel);
+        }
+        if (lent && j > 1) {
+            elozo = sor_j(j - 1);
+        }
+        for (; lent && j <= n; ++j) {
+            lent = lepes(j) || megall(j);
+        }
+    }
+    f.h = h;
+    df = elozo;
+    f.rendezetlen = f.rendezetlen || rendezetlen || _mm256_movemask_epi8(csokkeno) != 0;
+    return lent;
+}
+#endif
+
 // Check 1 for a whole run of flower names: reads the entries of `f` into
 // `df`, as `olvaso` does, for as long as they sort below `*felso`, or to
 // the end of the list when there is no `felso`. In a long flower list
@@ -1179,8 +1403,14 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     // numbers, which then decide alone.
     const std::uint64_t fk = felso != nullptr ? felso->kulcs : ~std::uint64_t{0};
     for (;;) {
+#ifdef VIRAGNEV_AVX2
+        const bool lent = f.h.cr       ? atlep_olvasottakon<true>(f, df, felso, fk)
+                          : avx2_van() ? atlep_avx2(f, df, felso, fk)
+                                       : atlep_olvasottakon<false>(f, df, felso, fk);
+#else
         const bool lent =
             f.h.cr ? atlep_olvasottakon<true>(f, df, felso, fk) : atlep_olvasottakon<false>(f, df, felso, fk);
+#endif
         if (!lent) {
             return;
         }

@@ -92,5 +92,53 @@ std::vector<MergeCase> order_cases()
 
 INSTANTIATE_TEST_SUITE_P(OrderCheck, Merge, testing::ValuesIn(order_cases()), case_name);
 
+// A flower list sorted but for one pair of neighbours, at every place of
+// its first 160 lines, passed over whole (the one first name sorts after
+// it): the pair may fall inside a group of lines passed over together,
+// across two groups, on the last lines of a group, or across the word and
+// read boundaries. The pair differs in its first bytes, or only past its
+// first seven, where the numbers of the two tie and the bytes decide.
+TEST(SwappedPair, IsFoundWhereverItFalls)
+{
+    const auto line = [](int i) {
+        std::string number = std::to_string(1000 + i);
+        return "B" + number + std::string(static_cast<std::size_t>(i % 4), 'x');
+    };
+    struct Pair {
+        const char* name;
+        std::string (*first)(const std::string&);
+        std::string (*second)(const std::string&);
+    };
+    const Pair pairs[] = {
+        {"lines that differ in their first bytes", [](const std::string& l) { return l; },
+         [](const std::string& l) { return l + "a"; }},
+        {"lines that tie in their first seven bytes", [](const std::string& l) { return l + "xyzza"; },
+         [](const std::string& l) { return l + "xyzzb"; }},
+    };
+    for (const Pair& pair : pairs) {
+        for (int at = 0; at < 160; ++at) {
+            SCOPED_TRACE(std::string(pair.name) + ", the pair at line " + std::to_string(at));
+            std::string list;
+            for (int i = 0; i < 200; ++i) {
+                if (i == at) {
+                    list += pair.second(line(i)) + "\n" + pair.first(line(i)) + "\n";
+                } else {
+                    list += line(i) + "\n";
+                }
+            }
+            Workspace ws;
+            ws.put("viragok.txt", list);
+            ws.put("nevek.txt", "Z\n");
+            const Outcome o = ws.run(answers);
+            EXPECT_EQ(o.status, 4);
+            EXPECT_EQ(o.err, nl("rendezetlen:viragok.txt\n"));
+            EXPECT_BYTES(ws.get("kereszt.txt"), nl("Z\n"));
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace viragnev_test

@@ -11,7 +11,8 @@
 //   4. the reader: the read-ahead of a list (`Hely`, `Lista`), its refill,
 //      the encoding signature and the UTF-8 check, the line scan, `olvaso`,
 //      and `atlep`, which passes over a run of flower names (its loop over
-//      the lines read is `atlep_olvasottakon`);
+//      the lines read is `atlep_olvasottakon`, and where the processor has
+//      AVX2, for lines without a CR, `atlep_avx2`);
 //   5. the writer, `iro`, and the guard for a result that is also an input;
 //   6. `Feladat`, whose merge loop is its three numbered checks;
 //   7. `main`, the dialogue.

@@ -270,8 +270,8 @@ TEST(Typed, EnterTheInstantItIsAskedEndsTheWait)
 
 // An Enter pressed after the request has appeared and before the program
 // reads it ends the wait: what was typed before is cleared before the
-// request, not after. A copy of the program waits at that moment until a
-// key comes.
+// request, not after. A copy of the program waits at that moment until the
+// Enter is in the console's input.
 TEST(Typed, EnterPressedBeforeTheRequestIsReadEndsTheWait)
 {
     if (!windows_leg()) {

@@ -545,6 +545,22 @@ TEST(Rendez, SortsTheListALinkNames)
     EXPECT_BYTES(ws.get("listak/nevek.txt"), "a\nb\n");
 }
 
+// The copy of rendez.exe that waits for a line once its new file exists,
+// started on "b\na\n" in lista.txt at a console; `made` tells whether it got
+// that far.
+Started start_waiting_at_the_new_file(const Workspace& ws, bool& made)
+{
+    ws.put("lista.txt", "b\na\n");
+    Options options = rendez_with({"lista.txt"});
+    options.program = RENDEZ_WAIT_PATH;
+    Started started = ws.start(options, Input::terminal);
+    made = eventually([&] {
+        drain(started.input, started.screen);
+        return fs::exists(ws.file("rendez-1.tmp")) && console_listens(started);
+    });
+    return started;
+}
+
 // Ctrl-C in the console while the sorted list is written (a copy of the
 // program waits there for it) leaves the list as it was and no new file.
 TEST(Rendez, CtrlCLeavesTheListAndNoNewFile)
@@ -553,14 +569,8 @@ TEST(Rendez, CtrlCLeavesTheListAndNoNewFile)
         GTEST_SKIP() << "Ctrl-C at a Windows console; the POSIX signals have cases of their own";
     }
     Workspace ws;
-    ws.put("lista.txt", "b\na\n");
-    Options options = rendez_with({"lista.txt"});
-    options.program = RENDEZ_WAIT_PATH;
-    Started started = ws.start(options, Input::terminal);
-    const bool made = eventually([&] {
-        drain(started.input, started.screen);
-        return fs::exists(ws.file("rendez-1.tmp")) && console_listens(started);
-    });
+    bool made = false;
+    Started started = start_waiting_at_the_new_file(ws, made);
     send(started.input, made ? "\x03" : "\r");
     const Outcome o = ws.finish(std::move(started));
     ASSERT_TRUE(made) << "the new file never appeared";
@@ -691,14 +701,8 @@ TEST(Rendez, LinesTypedAheadAreNotTheEnter)
         GTEST_SKIP() << "only a Windows console of its own asks for Enter";
     }
     Workspace ws;
-    ws.put("lista.txt", "b\na\n");
-    Options options = rendez_with({"lista.txt"});
-    options.program = RENDEZ_WAIT_PATH;
-    Started started = ws.start(options, Input::terminal);
-    const bool made = eventually([&] {
-        drain(started.input, started.screen);
-        return fs::exists(ws.file("rendez-1.tmp")) && console_listens(started);
-    });
+    bool made = false;
+    Started started = start_waiting_at_the_new_file(ws, made);
     EXPECT_TRUE(made) << "the new file never appeared";
     send(started.input, "tovabb\relore\r");
     const std::string said = nl("lista.txt: 2 sor rendezve\n");

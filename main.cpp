@@ -1266,8 +1266,8 @@ inline void lf_utan(Hely& h, const char* lf)
 // four lines go by as one; where a number ties with the one before and both
 // go on past seven bytes, or one does not sort below the bound's, the four
 // take the loop's steps one by one, and the run stops at a line that does
-// not sort below the bound. So does the group's end, when under four lines
-// are left.
+// not sort below the bound. The last lines of a group, fewer than four, take
+// those steps too.
 VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
 {
     Hely h = f.h;
@@ -1280,13 +1280,17 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
     const auto sor_j = [&](std::size_t j) {
         return bejegyzes(vegek[j - 1] + 1, static_cast<std::size_t>(vegek[j] - vegek[j - 1] - 1));
     };
-    // One line as the loop above takes it; false where it does not sort
-    // below the bound.
+    // One line as the loop above takes it. Where it does not sort below
+    // the bound, the scan stops right behind it, and the answer is false.
     const auto lepes = [&](std::size_t j) {
         const Bejegyzes uj = sor_j(j);
         rendezetlen = rendezetlen || kisebb(uj, elozo);
         elozo = uj;
-        return uj.kulcs < fk || kisebb(uj, *felso);
+        if (uj.kulcs < fk || kisebb(uj, *felso)) {
+            return true;
+        }
+        lf_utan(h, vegek[j]);
+        return false;
     };
     // Unsigned order from the signed compare: the top bits flipped.
     const __m256i elojel = _mm256_set1_epi64x(INT64_MIN);
@@ -1297,10 +1301,6 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
     const __m256i nyolc = _mm256_set1_epi64x(8);
     const __m256i also_bajt = _mm256_set1_epi64x(0xff);
     __m256i csokkeno = _mm256_setzero_si256();
-    const auto megall = [&](std::size_t j) {
-        lf_utan(h, vegek[j]);
-        return false;
-    };
     bool lent = true;
     while (lent) {
         // The line ends.
@@ -1374,7 +1374,7 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
                 elozo = sor_j(j - 1);
             }
             for (std::size_t i = j; lent && i < j + 4; ++i) {
-                lent = lepes(i) || megall(i);
+                lent = lepes(i);
             }
             elozo_k = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(elozo.kulcs)), elojel);
         }
@@ -1382,7 +1382,7 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
             elozo = sor_j(j - 1);
         }
         for (; lent && j <= n; ++j) {
-            lent = lepes(j) || megall(j);
+            lent = lepes(j);
         }
     }
     f.h = h;
@@ -1404,14 +1404,11 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     // numbers, which then decide alone.
     const std::uint64_t fk = felso != nullptr ? felso->kulcs : ~std::uint64_t{0};
     for (;;) {
+        const bool lent = f.h.cr ? atlep_olvasottakon<true>(f, df, felso, fk)
 #ifdef VIRAGNEV_AVX2
-        const bool lent = f.h.cr       ? atlep_olvasottakon<true>(f, df, felso, fk)
                           : avx2_van() ? atlep_avx2(f, df, felso, fk)
-                                       : atlep_olvasottakon<false>(f, df, felso, fk);
-#else
-        const bool lent =
-            f.h.cr ? atlep_olvasottakon<true>(f, df, felso, fk) : atlep_olvasottakon<false>(f, df, felso, fk);
 #endif
+                                       : atlep_olvasottakon<false>(f, df, felso, fk);
         if (!lent) {
             return;
         }

@@ -1257,16 +1257,46 @@ inline void lf_utan(Hely& h, const char* lf)
     h.kov = lf + 1;
 }
 
+// Bytes 7 to 14 of an entry of `hossz` bytes at `p` that goes on past seven
+// bytes, as a number with zeros past its end, big-endian, with the top bit
+// flipped as the pass compares them.
+inline std::uint64_t tovabbi_kulcs(const char* p, std::size_t hossz)
+{
+    const std::size_t n = hossz - 7 < 8 ? hossz - 7 : 8;
+    return (elso8(p + 7) & ~(n < 8 ? ~std::uint64_t{0} >> (8 * n) : 0)) ^ (std::uint64_t{1} << 63);
+}
+
+// The same for the four lines that follow the line feeds `vegek[0]` to
+// `vegek[3]`, of lengths `hossz` (lanes of lines that end within seven bytes
+// hold nothing of use). As the pass's numbers, from the bytes the read-ahead
+// keeps behind the data.
+VIRAGNEV_AVX2_CEL inline __m256i tovabbi_kulcsok(const char* const* vegek, __m256i hossz)
+{
+    std::uint64_t bajtok[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::memcpy(&bajtok[i], vegek[i] + 8, sizeof bajtok[i]);
+    }
+    const __m256i fordit = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4,
+                                            3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    const __m256i utana = _mm256_srlv_epi64(
+        _mm256_set1_epi64x(-1), _mm256_slli_epi64(_mm256_sub_epi64(hossz, _mm256_set1_epi64x(7)), 3));
+    return _mm256_xor_si256(
+        _mm256_andnot_si256(
+            utana, _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bajtok)), fordit)),
+        _mm256_set1_epi64x(INT64_MIN));
+}
+
 // `atlep_olvasottakon<false>`, a group of lines at a time, in two stages.
 // The line ends: the line feeds of the next 64 lines or a few more (whole
 // words of them), taken from each word's bits eight at a time. The numbers:
 // four lines' numbers at once, as `bejegyzes` makes them, in the four 64-bit
 // lanes of one register, compared with the four numbers before them (the
-// order check) and with the bound's. Where the numbers alone decide, the
-// four lines go by as one; where a number ties with the one before and both
-// go on past seven bytes, or one does not sort below the bound's, the four
-// take the loop's steps one by one, and the run stops at a line that does
-// not sort below the bound. The last lines of a group, fewer than four, take
+// order check) and with the bound's. Where all four sort below the bound's
+// number, the four lines go by as one; a number that ties with the one
+// before, where both entries go on past seven bytes, takes a look at the
+// bytes after the seventh. Where one does not sort below the bound's, the
+// four take the loop's steps one by one, and the run stops at a line that
+// does not sort below the bound. The last lines of a group, fewer than four, take
 // those steps too.
 VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
 {
@@ -1360,13 +1390,31 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
                 elojel);
             const __m256i e =
                 _mm256_blend_epi32(_mm256_permute4x64_epi64(k, _MM_SHUFFLE(2, 1, 0, 0)), elozo_k, 0x03);
-            // Numbers that tie where both entries go on past seven bytes
-            // need a look at the bytes.
-            const __m256i dontetlen = _mm256_and_si256(
-                _mm256_cmpeq_epi64(e, k), _mm256_cmpeq_epi64(_mm256_and_si256(k, also_bajt), nyolc));
-            const __m256i lenti = _mm256_andnot_si256(dontetlen, _mm256_cmpgt_epi64(hatar, k));
-            if (_mm256_movemask_epi8(lenti) == -1) {
+            if (_mm256_movemask_epi8(_mm256_cmpgt_epi64(hatar, k)) == -1) {
                 csokkeno = _mm256_or_si256(csokkeno, _mm256_cmpgt_epi64(e, k));
+                // Numbers that tie where both entries go on past seven
+                // bytes: their next eight bytes decide, as numbers with
+                // zeros past the entries' ends; where those tie too, the
+                // loop's comparison.
+                const __m256i dontetlen = _mm256_and_si256(
+                    _mm256_cmpeq_epi64(e, k), _mm256_cmpeq_epi64(_mm256_and_si256(k, also_bajt), nyolc));
+                if (!_mm256_testz_si256(dontetlen, dontetlen)) {
+                    const std::string_view elotte = j > 1 ? sor_j(j - 1).d : elozo.d;
+                    const __m256i k2 = tovabbi_kulcsok(vegek + j - 1, hossz);
+                    const __m256i e2 =
+                        _mm256_blend_epi32(_mm256_permute4x64_epi64(k2, _MM_SHUFFLE(2, 1, 0, 0)),
+                                           _mm256_set1_epi64x(static_cast<std::int64_t>(
+                                               tovabbi_kulcs(elotte.data(), elotte.size()))),
+                                           0x03);
+                    csokkeno =
+                        _mm256_or_si256(csokkeno, _mm256_and_si256(dontetlen, _mm256_cmpgt_epi64(e2, k2)));
+                    const __m256i meg = _mm256_and_si256(dontetlen, _mm256_cmpeq_epi64(e2, k2));
+                    for (auto d = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(meg))); d != 0;
+                         d &= d - 1) {
+                        const std::size_t i = j + _tzcnt_u32(d);
+                        rendezetlen = rendezetlen || kisebb(sor_j(i), i > 1 ? sor_j(i - 1) : elozo);
+                    }
+                }
                 elozo_k = _mm256_permute4x64_epi64(k, _MM_SHUFFLE(3, 3, 3, 3));
                 continue;
             }

@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(OrderCheck, Merge, testing::ValuesIn(order_cases()), ca
 // it): the pair may fall inside a group of lines passed over together,
 // across two groups, on the last lines of a group, or across the word and
 // read boundaries. The pair differs in its first bytes, or only past its
-// first seven, where the numbers of the two tie and the bytes decide.
+// first seven, where the numbers of the two tie and the bytes decide, or
+// past its first fifteen, or only in its length, where a NUL byte follows.
 TEST(SwappedPair, IsFoundWhereverItFalls)
 {
     const auto line = [](int i) {
@@ -114,6 +115,11 @@ TEST(SwappedPair, IsFoundWhereverItFalls)
          [](const std::string& l) { return l + "a"; }},
         {"lines that tie in their first seven bytes", [](const std::string& l) { return l + "xyzza"; },
          [](const std::string& l) { return l + "xyzzb"; }},
+        {"lines that tie in their first fifteen bytes",
+         [](const std::string& l) { return l + "xyzzyxyzzyxyza"; },
+         [](const std::string& l) { return l + "xyzzyxyzzyxyzb"; }},
+        {"a line and the same with a NUL byte after it", [](const std::string& l) { return l + "xyzz"; },
+         [](const std::string& l) { return l + "xyzz" + std::string(1, '\0'); }},
     };
     for (const Pair& pair : pairs) {
         for (int at = 0; at < 160; ++at) {

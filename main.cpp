@@ -451,9 +451,9 @@ void kilepes_elott() {}
 
 // Where the processor has AVX2 (asked at run time: the program is built for
 // any x86-64), the lines of data without a CR are passed over several at a
-// time, in under half the instructions a line of the loop that takes one
-// (`atlep_avx2`), and the line ends and the UTF-8 check look at 32 bytes at
-// once. The loop that takes one line stays for every other processor and
+// time, in two thirds of the instructions a line of the loop that takes
+// one (`atlep_avx2`), and the CR search and the UTF-8 check's look for ASCII
+// take 32 bytes at once. The loop that takes one line stays for every other processor and
 // build, and takes the lines in doubt.
 #if defined(VIRAGNEV_SSE2) && defined(__x86_64__) && defined(__GNUC__) && !defined(VIRAGNEV_AVX2_NELKUL) &&  \
     !(defined(VIRAGNEV_SZO_BAJT) && VIRAGNEV_SZO_BAJT == 32)
@@ -1266,24 +1266,27 @@ inline std::uint64_t tovabbi_kulcs(const char* p, std::size_t hossz)
     return (elso8(p + 7) & ~(n < 8 ? ~std::uint64_t{0} >> (8 * n) : 0)) ^ (std::uint64_t{1} << 63);
 }
 
-// The same for the four lines that follow the line feeds `vegek[0]` to
-// `vegek[3]`, of lengths `hossz` (lanes of lines that end within seven bytes
-// hold nothing of use). As the pass's numbers, from the bytes the read-ahead
-// keeps behind the data.
-VIRAGNEV_AVX2_CEL inline __m256i tovabbi_kulcsok(const char* const* vegek, __m256i hossz)
+// Eight bytes, from byte `tol` on, of each of the four lines that follow the
+// line feeds `vegek[0]` to `vegek[3]`, as big-endian numbers in the four
+// lanes; past a line's end they are the bytes that follow it.
+VIRAGNEV_AVX2_CEL inline __m256i nyolc_bajt(const char* const* vegek, std::size_t tol)
 {
     std::uint64_t bajtok[4];
     for (std::size_t i = 0; i < 4; ++i) {
-        std::memcpy(&bajtok[i], vegek[i] + 8, sizeof bajtok[i]);
+        std::memcpy(&bajtok[i], vegek[i] + 1 + tol, sizeof bajtok[i]);
     }
     const __m256i fordit = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4,
                                             3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bajtok)), fordit);
+}
+
+// `tovabbi_kulcs` for those four lines, of lengths `hossz` (the lanes of
+// lines that end within seven bytes hold nothing of use).
+VIRAGNEV_AVX2_CEL inline __m256i tovabbi_kulcsok(const char* const* vegek, __m256i hossz)
+{
     const __m256i utana = _mm256_srlv_epi64(
         _mm256_set1_epi64x(-1), _mm256_slli_epi64(_mm256_sub_epi64(hossz, _mm256_set1_epi64x(7)), 3));
-    return _mm256_xor_si256(
-        _mm256_andnot_si256(
-            utana, _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bajtok)), fordit)),
-        _mm256_set1_epi64x(INT64_MIN));
+    return _mm256_xor_si256(_mm256_andnot_si256(utana, nyolc_bajt(vegek, 7)), _mm256_set1_epi64x(INT64_MIN));
 }
 
 // `atlep_olvasottakon<false>`, a group of lines at a time, in two stages.
@@ -1325,18 +1328,19 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
     // Unsigned order from the signed compare: the top bits flipped.
     const __m256i elojel = _mm256_set1_epi64x(INT64_MIN);
     const __m256i hatar = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(fk)), elojel);
-    // The bytes of each 64-bit lane reversed: the numbers are big-endian.
-    const __m256i fordit = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4,
-                                            3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
     const __m256i nyolc = _mm256_set1_epi64x(8);
     const __m256i also_bajt = _mm256_set1_epi64x(0xff);
     __m256i csokkeno = _mm256_setzero_si256();
+    // The first group takes eight lines or a few more, the others 64 or a
+    // few more: a run that ends at once (the next first name is near, as in
+    // a long first-name list) looks at few line ends in vain.
+    std::size_t csoport = 8;
     bool lent = true;
     while (lent) {
         // The line ends.
         vegek[0] = h.kov - 1;
         std::size_t n = 0;
-        while (n < 64) {
+        while (n < csoport) {
             if (h.bitek == 0) {
                 if (h.szovege >= h.veg) {
                     break;
@@ -1367,19 +1371,15 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
         std::size_t j = 1;
         __m256i elozo_k =
             _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(elozo.kulcs)), elojel);
-        const bool rovidek = static_cast<std::uint64_t>(vegek[n] - vegek[0]) >> 32 == 0;
-        for (; lent && rovidek && j + 3 <= n; j += 4) {
+        const bool negyesevel = static_cast<std::uint64_t>(vegek[n] - vegek[0]) >> 32 == 0;
+        csoport = 64;
+        for (; lent && negyesevel && j + 3 <= n; j += 4) {
             const auto* const v = reinterpret_cast<const __m256i*>(vegek + j);
             const __m256i hossz = _mm256_sub_epi64(
                 _mm256_sub_epi64(_mm256_loadu_si256(v),
                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(vegek + j - 1))),
                 _mm256_set1_epi64x(1));
-            std::uint64_t elso8[4];
-            for (std::size_t i = 0; i < 4; ++i) {
-                std::memcpy(&elso8[i], vegek[j - 1 + i] + 1, sizeof elso8[i]);
-            }
-            const __m256i bajtok =
-                _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(elso8)), fordit);
+            const __m256i bajtok = nyolc_bajt(vegek + j - 1, 0);
             // The first min(length, 7) bytes, and below them min(length,
             // 8): the bytes past the line's end and the eighth give way to
             // the length. A shift by 64 bits or more gives 0.

@@ -1398,7 +1398,7 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
                 // loop's comparison.
                 const __m256i dontetlen = _mm256_and_si256(
                     _mm256_cmpeq_epi64(e, k), _mm256_cmpeq_epi64(_mm256_and_si256(k, also_bajt), nyolc));
-                if (!_mm256_testz_si256(dontetlen, dontetlen)) {
+                if (_mm256_testz_si256(dontetlen, dontetlen) == 0) {
                     const std::string_view elotte = j > 1 ? sor_j(j - 1).d : elozo.d;
                     const __m256i k2 = tovabbi_kulcsok(vegek + j - 1, hossz);
                     const __m256i e2 =

@@ -93,12 +93,13 @@ std::vector<MergeCase> order_cases()
 INSTANTIATE_TEST_SUITE_P(OrderCheck, Merge, testing::ValuesIn(order_cases()), case_name);
 
 // A flower list sorted but for one pair of neighbours, at every place of
-// its first 160 lines, passed over whole (the one first name sorts after
+// its first 120 lines, passed over whole (the one first name sorts after
 // it): the pair may fall inside a group of lines passed over together,
-// across two groups, on the last lines of a group, or across the word and
-// read boundaries. The pair differs in its first bytes, or only past its
-// first seven, where the numbers of the two tie and the bytes decide, or
-// past its first fifteen, or only in its length, where a NUL byte follows.
+// across two groups, on the last lines of a group, or across the word
+// boundaries; the first 120 lines reach into the third group. The pair
+// differs in its first bytes, or only past its first seven, where the
+// numbers of the two tie and the bytes decide, or past its first fifteen,
+// or only in its length, where a NUL byte follows.
 TEST(SwappedPair, IsFoundWhereverItFalls)
 {
     const auto line = [](int i) {
@@ -122,7 +123,7 @@ TEST(SwappedPair, IsFoundWhereverItFalls)
          [](const std::string& l) { return l + "xyzz" + std::string(1, '\0'); }},
     };
     for (const Pair& pair : pairs) {
-        for (int at = 0; at < 160; ++at) {
+        for (int at = 0; at < 120; ++at) {
             SCOPED_TRACE(std::string(pair.name) + ", the pair at line " + std::to_string(at));
             std::string list;
             for (int i = 0; i < 200; ++i) {

@@ -110,17 +110,23 @@ TEST(SwappedPair, IsFoundWhereverItFalls)
         const char* name;
         std::string (*first)(const std::string&);
         std::string (*second)(const std::string&);
+        // The one first name is the line right after the pair, so that the
+        // run stops there, in the group of the pair or the one after it,
+        // instead of passing over the whole list.
+        bool stop_after_it;
     };
     const Pair pairs[] = {
         {"lines that differ in their first bytes", [](const std::string& l) { return l; },
-         [](const std::string& l) { return l + "a"; }},
+         [](const std::string& l) { return l + "a"; }, false},
         {"lines that tie in their first seven bytes", [](const std::string& l) { return l + "xyzza"; },
-         [](const std::string& l) { return l + "xyzzb"; }},
+         [](const std::string& l) { return l + "xyzzb"; }, false},
         {"lines that tie in their first fifteen bytes",
          [](const std::string& l) { return l + "xyzzyxyzzyxyza"; },
-         [](const std::string& l) { return l + "xyzzyxyzzyxyzb"; }},
+         [](const std::string& l) { return l + "xyzzyxyzzyxyzb"; }, false},
         {"a line and the same with a NUL byte after it", [](const std::string& l) { return l + "xyzz"; },
-         [](const std::string& l) { return l + "xyzz" + std::string(1, '\0'); }},
+         [](const std::string& l) { return l + "xyzz" + std::string(1, '\0'); }, false},
+        {"lines that differ in their first bytes, the run stopping after them",
+         [](const std::string& l) { return l; }, [](const std::string& l) { return l + "a"; }, true},
     };
     for (const Pair& pair : pairs) {
         for (int at = 0; at < 120; ++at) {
@@ -133,13 +139,14 @@ TEST(SwappedPair, IsFoundWhereverItFalls)
                     list += line(i) + "\n";
                 }
             }
+            const std::string first_name = pair.stop_after_it ? line(at + 1) : "Z";
             Workspace ws;
             ws.put("viragok.txt", list);
-            ws.put("nevek.txt", "Z\n");
+            ws.put("nevek.txt", first_name + "\n");
             const Outcome o = ws.run(answers);
             EXPECT_EQ(o.status, 4);
             EXPECT_EQ(o.err, nl("rendezetlen:viragok.txt\n"));
-            EXPECT_BYTES(ws.get("kereszt.txt"), nl("Z\n"));
+            EXPECT_BYTES(ws.get(pair.stop_after_it ? "kozosnev.txt" : "kereszt.txt"), nl(first_name + "\n"));
             if (HasFailure()) {
                 return;
             }

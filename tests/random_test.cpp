@@ -240,6 +240,9 @@ TEST(Random, AgreesWithTheReferenceModel)
         }
         SCOPED_TRACE("seed " + std::to_string(seed()) + ", round " + std::to_string(round));
         expect_as_the_model(v, k);
+        if (HasFatalFailure()) {
+            return;
+        }
     }
     if (n >= 150) {
         for (std::size_t len = 0; len < lengths.size(); ++len) {
@@ -289,6 +292,9 @@ TEST(Random, LongFlowerListsAgreeWithTheReferenceModel)
         }
         SCOPED_TRACE("seed " + std::to_string(seed()) + ", round " + std::to_string(round));
         expect_as_the_model(v, k);
+        if (HasFatalFailure()) {
+            return;
+        }
     }
 }
 

@@ -307,13 +307,7 @@ TEST(Utf8Stretches, WholeLettersAtEveryPlaceAreUtf8)
             list += padded_to(list.size(), "", 0) + std::string(63, 'A') + "\n";
         }
     }
-    Workspace ws;
-    ws.put("viragok.txt", list);
-    ws.put("nevek.txt", two_bytes + "\n");
-    const Outcome o = ws.run(answers);
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.err, "");
-    EXPECT_BYTES(ws.get("kereszt.txt"), nl(two_bytes + "\n"));
+    expect_merge({"whole letters", list, two_bytes + "\n", "", two_bytes + "\n"});
 }
 
 // A letter cut short, its lead (and any continuation before the cut) at
@@ -342,13 +336,7 @@ TEST(Utf8Stretches, LettersCutShortAtEveryPlaceAreNoUtf8)
             std::string list = padded_to(0, "Z", place) + cut.before;
             list += cut.to_next_stretch ? std::string(64 - list.size() % 64, 'B') : "B";
             list += cut.after + "\n";
-            Workspace ws;
-            ws.put("viragok.txt", list);
-            ws.put("nevek.txt", two_bytes + "\n");
-            const Outcome o = ws.run(answers);
-            EXPECT_EQ(o.status, 4);
-            EXPECT_EQ(o.err, nl("kodolas:viragok.txt\n"));
-            EXPECT_BYTES(ws.get("kereszt.txt"), nl(two_bytes + "\n"));
+            expect_merge({cut.name, list, two_bytes + "\n", "", two_bytes + "\n", "kodolas:viragok.txt\n"});
             if (HasFailure()) {
                 return;
             }

@@ -24,4 +24,21 @@ inline void PrintTo(const MergeCase& c, std::ostream* os)
 
 class Merge : public testing::TestWithParam<MergeCase> {};
 
+// Runs the program on the case's two lists and checks what it printed, its
+// status and both results, and that the inputs were only read.
+inline void expect_merge(const MergeCase& c)
+{
+    Workspace ws;
+    ws.put("viragok.txt", c.flowers);
+    ws.put("nevek.txt", c.firsts);
+    const Outcome o = ws.run(answers);
+    EXPECT_EQ(o.status, c.err.empty() ? 0 : 4);
+    EXPECT_EQ(o.out, nl(prompts));
+    EXPECT_EQ(o.err, nl(c.err));
+    EXPECT_BYTES(ws.get("kozosnev.txt"), nl(c.kozos));
+    EXPECT_BYTES(ws.get("kereszt.txt"), nl(c.kereszt));
+    EXPECT_BYTES(ws.get("viragok.txt"), c.flowers);
+    EXPECT_BYTES(ws.get("nevek.txt"), c.firsts);
+}
+
 } // namespace viragnev_test

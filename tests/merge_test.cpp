@@ -106,19 +106,7 @@ std::vector<MergeCase> merge_cases()
 
 TEST_P(Merge, SortsEveryFirstNameIntoOneResult)
 {
-    const MergeCase& c = GetParam();
-    Workspace ws;
-    ws.put("viragok.txt", c.flowers);
-    ws.put("nevek.txt", c.firsts);
-    const Outcome o = ws.run(answers);
-    EXPECT_EQ(o.status, c.err.empty() ? 0 : 4);
-    EXPECT_EQ(o.out, nl(prompts));
-    EXPECT_EQ(o.err, nl(c.err));
-    EXPECT_BYTES(ws.get("kozosnev.txt"), nl(c.kozos));
-    EXPECT_BYTES(ws.get("kereszt.txt"), nl(c.kereszt));
-    // The inputs are only read.
-    EXPECT_BYTES(ws.get("viragok.txt"), c.flowers);
-    EXPECT_BYTES(ws.get("nevek.txt"), c.firsts);
+    expect_merge(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Merge, testing::ValuesIn(merge_cases()), case_name);

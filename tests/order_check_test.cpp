@@ -139,14 +139,9 @@ TEST(SwappedPair, IsFoundWhereverItFalls)
                     list += line(i) + "\n";
                 }
             }
-            const std::string first_name = pair.stop_after_it ? line(at + 1) : "Z";
-            Workspace ws;
-            ws.put("viragok.txt", list);
-            ws.put("nevek.txt", first_name + "\n");
-            const Outcome o = ws.run(answers);
-            EXPECT_EQ(o.status, 4);
-            EXPECT_EQ(o.err, nl("rendezetlen:viragok.txt\n"));
-            EXPECT_BYTES(ws.get(pair.stop_after_it ? "kozosnev.txt" : "kereszt.txt"), nl(first_name + "\n"));
+            const std::string first_name = (pair.stop_after_it ? line(at + 1) : "Z") + "\n";
+            expect_merge({pair.name, list, first_name, pair.stop_after_it ? first_name : "",
+                          pair.stop_after_it ? "" : first_name, "rendezetlen:viragok.txt\n"});
             if (HasFailure()) {
                 return;
             }

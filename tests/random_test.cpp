@@ -2,6 +2,7 @@
 
 #include "harness/lists.hpp"
 #include "harness/workspace.hpp"
+#include "merge_table.hpp"
 
 namespace viragnev_test {
 namespace {
@@ -196,15 +197,8 @@ std::string random_list(std::mt19937& rng, const Shape& shape, bool utf8)
 void expect_as_the_model(const std::string& v, const std::string& k)
 {
     const auto [kozos, kereszt] = reference(entries(v), entries(k));
-    const std::string report = order_report(entries(v), entries(k)) + encoding_report(v, k);
-    Workspace ws;
-    ws.put("viragok.txt", v);
-    ws.put("nevek.txt", k);
-    const Outcome o = ws.run(answers);
-    ASSERT_EQ(o.status, report.empty() ? 0 : 4);
-    ASSERT_EQ(o.err, nl(report));
-    ASSERT_BYTES(ws.get("kozosnev.txt"), nl(kozos));
-    ASSERT_BYTES(ws.get("kereszt.txt"), nl(kereszt));
+    expect_merge(
+        {"random", v, k, kozos, kereszt, order_report(entries(v), entries(k)) + encoding_report(v, k)});
 }
 
 std::uint32_t seed()
@@ -240,7 +234,7 @@ TEST(Random, AgreesWithTheReferenceModel)
         }
         SCOPED_TRACE("seed " + std::to_string(seed()) + ", round " + std::to_string(round));
         expect_as_the_model(v, k);
-        if (HasFatalFailure()) {
+        if (HasFailure()) {
             return;
         }
     }
@@ -292,7 +286,7 @@ TEST(Random, LongFlowerListsAgreeWithTheReferenceModel)
         }
         SCOPED_TRACE("seed " + std::to_string(seed()) + ", round " + std::to_string(round));
         expect_as_the_model(v, k);
-        if (HasFatalFailure()) {
+        if (HasFailure()) {
             return;
         }
     }

@@ -451,10 +451,10 @@ void kilepes_elott() {}
 
 // Where the processor has AVX2 (asked at run time: the program is built for
 // any x86-64), the lines of data without a CR are passed over several at a
-// time, in two thirds of the instructions a line of the loop that takes
-// one (`atlep_avx2`), and the CR search and the UTF-8 check's look for ASCII
-// take 32 bytes at once. The loop that takes one line stays for every other processor and
-// build, and takes the lines in doubt.
+// time, in two thirds of the instructions a line of the loop that takes one
+// (`atlep_avx2`), and the CR search and the UTF-8 check's look for ASCII
+// take 32 bytes at once. The loop that takes one line stays for every other
+// processor and build, and takes the lines in doubt.
 #if defined(VIRAGNEV_SSE2) && defined(__x86_64__) && defined(__GNUC__) && !defined(VIRAGNEV_AVX2_NELKUL) &&  \
     !(defined(VIRAGNEV_SZO_BAJT) && VIRAGNEV_SZO_BAJT == 32)
 #include <immintrin.h>
@@ -1289,6 +1289,13 @@ VIRAGNEV_AVX2_CEL inline __m256i tovabbi_kulcsok(const char* const* vegek, __m25
     return _mm256_xor_si256(_mm256_andnot_si256(utana, nyolc_bajt(vegek, 7)), _mm256_set1_epi64x(INT64_MIN));
 }
 
+// The number `kulcs` in all four lanes, with its top bit flipped, as the pass
+// compares numbers: unsigned order from the signed compare.
+VIRAGNEV_AVX2_CEL inline __m256i negy_kulcs(std::uint64_t kulcs)
+{
+    return _mm256_set1_epi64x(static_cast<std::int64_t>(kulcs ^ std::uint64_t{1} << 63));
+}
+
 // `atlep_olvasottakon<false>`, a group of lines at a time, in two stages.
 // The line ends: the line feeds of the next 64 lines or a few more (whole
 // words of them), taken from each word's bits eight at a time. The numbers:
@@ -1299,8 +1306,8 @@ VIRAGNEV_AVX2_CEL inline __m256i tovabbi_kulcsok(const char* const* vegek, __m25
 // before, where both entries go on past seven bytes, takes a look at the
 // bytes after the seventh. Where one does not sort below the bound's, the
 // four take the loop's steps one by one, and the run stops at a line that
-// does not sort below the bound. The last lines of a group, fewer than four, take
-// those steps too.
+// does not sort below the bound. The last lines of a group, fewer than
+// four, take those steps too.
 VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
 {
     Hely h = f.h;
@@ -1327,7 +1334,7 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
     };
     // Unsigned order from the signed compare: the top bits flipped.
     const __m256i elojel = _mm256_set1_epi64x(INT64_MIN);
-    const __m256i hatar = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(fk)), elojel);
+    const __m256i hatar = negy_kulcs(fk);
     const __m256i nyolc = _mm256_set1_epi64x(8);
     const __m256i also_bajt = _mm256_set1_epi64x(0xff);
     __m256i csokkeno = _mm256_setzero_si256();
@@ -1369,8 +1376,7 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
         // its lower 32 bits: a group of lines that spans 4 GiB takes the
         // loop's steps alone.
         std::size_t j = 1;
-        __m256i elozo_k =
-            _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(elozo.kulcs)), elojel);
+        __m256i elozo_k = negy_kulcs(elozo.kulcs);
         const bool negyesevel = static_cast<std::uint64_t>(vegek[n] - vegek[0]) >> 32 == 0;
         csoport = 64;
         for (; lent && negyesevel && j + 3 <= n; j += 4) {
@@ -1424,7 +1430,7 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
             for (std::size_t i = j; lent && i < j + 4; ++i) {
                 lent = lepes(i);
             }
-            elozo_k = _mm256_xor_si256(_mm256_set1_epi64x(static_cast<std::int64_t>(elozo.kulcs)), elojel);
+            elozo_k = negy_kulcs(elozo.kulcs);
         }
         if (lent && j > 1) {
             elozo = sor_j(j - 1);

@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,6 +60,36 @@ void bajtokbol(Bajtvalasz& b, std::string& szo, bool idezojelek);
 
 // Whether `s` is UTF-8 with at least one letter beyond ASCII; below the seam.
 bool utf8_betukkel(std::string_view s);
+
+// A list that has a result's name is moved aside to a name of its own in the
+// same folder while the run lasts (`felretesz`, below the seam), so that the
+// result can be made under that name and the list still has a name until the
+// run is complete. A run that fails, or that a signal ends, puts it back
+// (`visszatesz`) in place of what was written there. Global, as the signal
+// handler must reach it.
+struct Felretett {
+    const char* nev; // the result's name, which the list had
+    char hova[32];   // where the list waits: viragnev-N.tmp
+};
+Felretett felretettek[2];
+volatile std::sig_atomic_t felretett_db = 0;
+
+// The results this run made, as long as no entry has been written to
+// either (the first one written forgets them): a run that fails with a
+// result, or that a signal ends, before that leaves nothing it made. A
+// result that holds entries stays, with the lines decided before.
+std::string uj_eredmenyek[2];
+volatile std::sig_atomic_t uj_eredmeny_db = 0;
+
+// Puts every list moved aside back under its name. Safe in a signal handler.
+void visszatesz()
+{
+    while (felretett_db > 0) {
+        const Felretett& f = felretettek[felretett_db - 1];
+        std::rename(f.hova, f.nev);
+        felretett_db = felretett_db - 1;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Platform seam: everything that differs between the Windows console build
@@ -136,6 +168,17 @@ int irasra(const char* nev, bool& uj)
     uj = fd >= 0;
     return fd >= 0 || errno != EEXIST ? fd : _open(nev, _O_WRONLY | _O_BINARY);
 }
+
+// A list cannot be moved aside while it is open on Windows: the run stops
+// with nothing changed (see `letrehoz`).
+bool felretesz(const char* /*nev*/)
+{
+    return false;
+}
+
+// Nothing to prepare: Ctrl-C comes before any list is moved aside, and no
+// signal stands for a file-size limit.
+void jelekre_felkeszul() {}
 
 // Empties the result opened at `fd`. A device has nothing to empty.
 bool urit(int fd)
@@ -366,17 +409,91 @@ int olvasasra(std::filesystem::path& ut)
 // The result `nev` in the current folder, opened for writing but not yet
 // emptied (`urit` does that); `uj` tells whether this open created it. -1
 // when it cannot be opened: a folder, no permission. A symbolic link that
-// names no file yet makes the file it names, as a plain create would.
+// names no file yet makes the file it names, as a plain create would, and
+// that file too is this run's.
 int irasra(const char* nev, bool& uj)
 {
-    uj = false;
     const int fd = open(nev, O_WRONLY | O_CLOEXEC);
+    uj = false;
     if (fd >= 0 || errno != ENOENT) {
         return fd;
     }
-    const int uj_fd = open(nev, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int uj_fd = open(nev, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (uj_fd < 0 && errno == EEXIST) {
+        uj_fd = open(nev, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    }
     uj = uj_fd >= 0;
-    return uj_fd >= 0 || errno != EEXIST ? uj_fd : open(nev, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    return uj_fd;
+}
+
+// The signals that end a run from outside: Ctrl-C, SIGTERM, a closed
+// terminal.
+constexpr int megszakito_jelek[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A signal that ends the run undoes what a failure would (see `hibas`), and
+// then ends the program as it would have.
+extern "C" void megszakitva(int jel)
+{
+    for (int i = 0; i < uj_eredmeny_db; ++i) {
+        unlink(uj_eredmenyek[i].c_str());
+    }
+    visszatesz();
+    std::signal(jel, SIG_DFL);
+    std::raise(jel);
+}
+
+// A file-size limit (`ulimit -f`) is an error like a full disk: the write
+// that passes it fails, and is reported, instead of the signal ending the
+// program with a result half-written. A signal the program was started to
+// ignore (nohup) stays ignored.
+void jelekre_felkeszul()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (const int jel : megszakito_jelek) {
+        struct sigaction regi {};
+        if (sigaction(jel, nullptr, &regi) == 0 && regi.sa_handler != SIG_IGN) {
+            std::signal(jel, megszakitva);
+        }
+    }
+}
+
+// Moves the list that has the result's name `nev` aside, to `viragnev-N.tmp`
+// in the same folder (the first N that no file has: the name is taken with
+// an exclusive create, and the list then takes its place), and records it
+// for `visszatesz`. No signal comes between the move and the record. False
+// when it cannot be moved (the folder takes no new name, the list's name
+// cannot be taken away): nothing has changed then.
+bool felretesz(const char* nev)
+{
+    Felretett& f = felretettek[felretett_db];
+    f.nev = nev;
+    for (unsigned sorszam = 1; sorszam != 0; ++sorszam) {
+        std::snprintf(f.hova, sizeof f.hova, "viragnev-%u.tmp", sorszam);
+        const int fd = open(f.hova, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (fd < 0) {
+            return false;
+        }
+        close(fd);
+        sigset_t jelek;
+        sigset_t regi;
+        sigemptyset(&jelek);
+        for (const int jel : megszakito_jelek) {
+            sigaddset(&jelek, jel);
+        }
+        sigprocmask(SIG_BLOCK, &jelek, &regi);
+        const bool atment = std::rename(nev, f.hova) == 0;
+        if (atment) {
+            felretett_db = felretett_db + 1;
+        } else {
+            unlink(f.hova);
+        }
+        sigprocmask(SIG_SETMASK, &regi, nullptr);
+        return atment;
+    }
+    return false;
 }
 
 // Empties the result opened at `fd`. A device or a pipe (`/dev/null`, a
@@ -526,8 +643,13 @@ enum Status : int { norm = 0, abnorm = 1 };
 
 // Reported input and result failures end the run at once; the status tells
 // which file failed: 1 the first-name list, 2 the flower list, 3 a result.
+// Every list moved aside for a result comes back under its name first.
 [[noreturn]] void hibas(const std::string& fnev, int kod)
 {
+    for (int i = 0; kod == 3 && i < uj_eredmeny_db; ++i) {
+        std::remove(uj_eredmenyek[i].c_str());
+    }
+    visszatesz();
     jelent("hibas:", fnev);
     kilepes_elott();
     std::exit(kod);
@@ -1475,12 +1597,10 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     }
 }
 
-// A result file: where it goes, its name for the report, whether this run
-// created it, and the line being written, so that each line goes out in one
-// write.
+// A result file: where it goes, its name for the report, and the line being
+// written, so that each line goes out in one write.
 struct Eredmeny {
     int fd = -1;
-    bool uj = false;
     const char* nev = nullptr;
     // Room for a line of the usual length: it goes out in one write. Last,
     // and with no padding after it, so that a write past its end meets the
@@ -1498,30 +1618,32 @@ bool bemenet(const char* nev, const std::filesystem::path& kut, const std::files
 
 // Opens the result `nev` in the current folder for writing, without emptying
 // it yet. One that cannot be opened (a folder of that name, no permission, a
-// file held open by another program) ends the run with status 3, and `elobb`,
-// the result opened before it if any, is left as it was, or removed when
-// this run created it: the two results of the last run stay together.
+// file held open by another program) ends the run with status 3, and what
+// the run did before is undone (`hibas`): the two results of the last run
+// stay together.
 //
 // A result that is another name of an input list (`bemenete`) must not
-// empty that list before it has been read: its old directory entry goes,
-// the open input stays readable under its other names, and the result is
-// created anew under this one. Where an open file cannot be removed
-// (Windows), the run stops before any result has changed.
-void letrehoz(Eredmeny& f, const char* nev, bool bemenete, Eredmeny* elobb)
+// empty that list before it has been read: the list is moved aside under a
+// name of its own, stays open and readable, and the result is created anew
+// under this name. Where an open file cannot be moved (Windows), the run
+// stops before any result has changed.
+void letrehoz(Eredmeny& f, const char* nev, bool bemenete)
 {
     f.nev = nev;
-    std::error_code hiba;
-    if (!bemenete || std::filesystem::remove(nev, hiba)) {
-        f.fd = irasra(nev, f.uj);
-    }
-    if (f.fd < 0) {
-        if (elobb != nullptr) {
-            lezar(elobb->fd);
-            if (elobb->uj) {
-                std::filesystem::remove(elobb->nev, hiba);
-            }
-        }
+    if (bemenete && !felretesz(nev)) {
         hibas(nev, 3);
+    }
+    bool uj = false;
+    f.fd = irasra(nev, uj);
+    if (f.fd < 0) {
+        hibas(nev, 3);
+    }
+    if (uj) {
+        // Through a link, the file made is the one it names.
+        std::error_code hiba;
+        const std::filesystem::path ut = std::filesystem::canonical(nev, hiba);
+        uj_eredmenyek[uj_eredmeny_db] = hiba ? std::string(nev) : ut.string();
+        uj_eredmeny_db = uj_eredmeny_db + 1;
     }
 }
 
@@ -1548,10 +1670,11 @@ void iro(Eredmeny& f, std::string_view df)
         std::memcpy(f.sor, df.data(), df.size());
         std::memcpy(f.sor + df.size(), sorveg.data(), sorveg.size());
         kiir_mind(f, std::string_view(f.sor, df.size() + sorveg.size()));
-        return;
+    } else {
+        kiir_mind(f, df);
+        kiir_mind(f, sorveg);
     }
-    kiir_mind(f, df);
-    kiir_mind(f, sorveg);
+    uj_eredmeny_db = 0;
 }
 
 // The names come by value: the run owns its copies of what the user typed.
@@ -1578,11 +1701,11 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
     const bool kv_bemenet = bemenet("kozosnev.txt", kut, vut);
     const bool ck_bemenet = bemenet("kereszt.txt", kut, vut);
     if (kv_bemenet && !ck_bemenet) {
-        letrehoz(ck, "kereszt.txt", false, nullptr);
-        letrehoz(kv, "kozosnev.txt", true, &ck);
+        letrehoz(ck, "kereszt.txt", false);
+        letrehoz(kv, "kozosnev.txt", true);
     } else {
-        letrehoz(kv, "kozosnev.txt", kv_bemenet, nullptr);
-        letrehoz(ck, "kereszt.txt", ck_bemenet, &kv);
+        letrehoz(kv, "kozosnev.txt", kv_bemenet);
+        letrehoz(ck, "kereszt.txt", ck_bemenet);
     }
     if (!urit(kv.fd)) {
         hibas(kv.nev, 3);
@@ -1636,6 +1759,13 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
     if (!lezar(ck.fd)) {
         hibas(ck.nev, 3);
     }
+    // Both results are complete: a list that had a result's name has been
+    // read whole and is needed no more. Were its name not removed, it would
+    // be an old copy, safe to delete, and the results are whole all the same.
+    while (felretett_db > 0) {
+        felretett_db = felretett_db - 1;
+        std::remove(felretettek[felretett_db].hova);
+    }
 
     // The results are complete, but may not be what was meant. A list out of
     // byte order has been merged as it stood, and the merge may have missed
@@ -1662,6 +1792,7 @@ int main()
     std::string vf;
     std::string kf;
     Gepeles g;
+    jelekre_felkeszul();
 
     std::cout << "Kerem a viragneveket tart fajlt:" << std::endl;
     valasz(g, vf);

@@ -12,6 +12,8 @@
 //   SHIM_FILL_DISK_OF=NAME      the file NAME takes N bytes (default 3), a
 //   SHIM_FILL_DISK_AFTER=N      short write where one would pass them, and
 //                               then every write fails with ENOSPC;
+//   SHIM_BREAK_TRUNCATE_OF=NAME emptying the file NAME (ftruncate) fails
+//                               with EIO, and leaves it as it was;
 //   SHIM_TRACE=FILE             every fsync is recorded in FILE, a line each
 //                               ("fsync NAME"), with the name the file has
 //                               then: a file flushed before it was renamed
@@ -147,6 +149,16 @@ extern "C" ssize_t write(int fd, const void* buf, std::size_t n)
         n = static_cast<std::size_t>(room);
     }
     return real_write(fd, buf, n);
+}
+
+extern "C" int ftruncate(int fd, off_t length)
+{
+    static const auto real_ftruncate = real<int (*)(int, off_t)>("ftruncate");
+    if (is_named(fd, "SHIM_BREAK_TRUNCATE_OF")) {
+        errno = EIO;
+        return -1;
+    }
+    return real_ftruncate(fd, length);
 }
 
 extern "C" int fsync(int fd)

@@ -484,12 +484,6 @@ TEST_P(Interrupted, LeavesTheListAndNoNewFile)
     EXPECT_FALSE(fs::exists(ws.file("rendez-1.tmp")));
 }
 
-// Cases print as the signals' names.
-std::string signal_name(const testing::TestParamInfo<int>& signal)
-{
-    return signal.param == SIGINT ? "Sigint" : signal.param == SIGTERM ? "Sigterm" : "Sighup";
-}
-
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGINT, SIGTERM, SIGHUP), signal_name);
 
 // A folder that cannot take the new file: the list stays as it was.

@@ -2,6 +2,7 @@
 // status 3, and no entry past the failure. A result that cannot be created
 // leaves the other one as the last run left it, or absent.
 
+#include "harness/lists.hpp"
 #include "harness/shim.hpp"
 #include "harness/workspace.hpp"
 
@@ -116,9 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "kozosnev.txt", "kozosnev.txt\nnevek.txt\n"},
         // A full disk: the first line meant for the file fails, and nothing
         // is merged after it.
+        // The run made kozosnev.txt, and failed before any entry reached it.
         ResultErrorCase{"KeresztOnAFullDisk",
                         [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("kereszt.txt")); },
-                        "hibas:kereszt.txt\n", "", std::nullopt},
+                        "hibas:kereszt.txt\n", std::nullopt, std::nullopt, "kozosnev.txt"},
         ResultErrorCase{"KozosnevOnAFullDisk",
                         [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("kozosnev.txt")); },
                         "hibas:kozosnev.txt\n", std::nullopt, "Anna\n"},
@@ -141,6 +143,178 @@ INSTANTIATE_TEST_SUITE_P(
                             fs::create_directory(ws.file("kereszt.txt"));
                         },
                         "hibas:kereszt.txt\n", std::nullopt, std::nullopt}),
+    case_name);
+
+// A run that fails with status 3 while a list has a result's name: every
+// list keeps its name and its bytes, and the folder holds nothing the run
+// made but a result that entries had already reached. The list that had a
+// result's name waits under a name of its own while the run lasts; the
+// listing shows that it came back, and that no such name is left.
+struct ListKeptCase {
+    const char* name;
+    std::string answers;
+    void (*setup)(const Workspace&);
+    std::vector<std::pair<std::string, std::string>> shim; // the failure shim's settings, if any
+    std::string err;
+    std::map<std::string, std::string> after; // the folder's listing afterwards (see `listing`)
+    rlim_t file_size_limit = RLIM_INFINITY;
+    bool as_other_user = false; // in a sticky folder where kereszt.txt is root's
+};
+
+// Cases print as their names.
+void PrintTo(const ListKeptCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Lists longer than a read, so that a file-size limit falls inside them.
+const std::string long_flowers = numbered(60000, 3);
+const std::string long_firsts = numbered(60000, 1);
+
+void both_results_are_lists(const Workspace& ws)
+{
+    ws.put("kozosnev.txt", long_flowers);
+    ws.put("kereszt.txt", long_firsts);
+}
+
+void kozosnev_is_the_flowers(const Workspace& ws)
+{
+    ws.put("kozosnev.txt", flowers);
+    ws.put("nevek.txt", firsts);
+}
+
+void kereszt_is_the_first_names(const Workspace& ws)
+{
+    ws.put("viragok.txt", flowers);
+    ws.put("kereszt.txt", firsts);
+}
+
+class ListKept : public testing::TestWithParam<ListKeptCase> {};
+
+TEST_P(ListKept, WhenTheRunFails)
+{
+    const ListKeptCase& c = GetParam();
+    if (windows_leg()) {
+        GTEST_SKIP() << "a list open on Windows cannot be moved aside: SameFile covers that";
+    }
+    if (c.as_other_user && (geteuid() != 0 || !other_user_can_run(program_path()))) {
+        GTEST_SKIP() << "needs root, to give kereszt.txt to another owner than the program's user";
+    }
+    Workspace ws;
+    c.setup(ws);
+    Options options;
+    if (!c.shim.empty()) {
+        options.env = shim_env(c.shim);
+    }
+    options.file_size_limit = c.file_size_limit;
+    if (c.as_other_user) {
+        // A shared folder (mode 1777): user 65534 may add names there and
+        // move its own kozosnev.txt, but not take root's kereszt.txt away.
+        fs::permissions(ws.dir().parent_path(),
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(ws.dir(), fs::perms::all | fs::perms::sticky_bit);
+        ASSERT_EQ(chown(ws.file("kozosnev.txt").c_str(), other_uid, other_gid), 0);
+        options.other_user = true;
+    }
+    const Outcome o = ws.run(c.answers, options);
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.out, prompts);
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_PRED_FORMAT2(same_listing, listing(ws.dir()), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListKept,
+    testing::Values(
+        // The first result is moved aside and made anew; the second cannot
+        // be taken away.
+        ListKeptCase{"BothListsAndKeresztCannotBeTakenAway",
+                     "kozosnev.txt\nkereszt.txt\n",
+                     both_results_are_lists,
+                     {},
+                     "hibas:kereszt.txt\n",
+                     {{"kozosnev.txt", long_flowers}, {"kereszt.txt", long_firsts}},
+                     RLIM_INFINITY,
+                     true},
+        ListKeptCase{"BothListsAndKeresztCannotBeEmptied",
+                     "kozosnev.txt\nkereszt.txt\n",
+                     both_results_are_lists,
+                     {{"SHIM_BREAK_TRUNCATE_OF", "kereszt.txt"}},
+                     "hibas:kereszt.txt\n",
+                     {{"kozosnev.txt", long_flowers}, {"kereszt.txt", long_firsts}}},
+        ListKeptCase{"BothListsTheOtherWayRoundAndKozosnevCannotBeEmptied",
+                     "kereszt.txt\nkozosnev.txt\n",
+                     both_results_are_lists,
+                     {{"SHIM_BREAK_TRUNCATE_OF", "kozosnev.txt"}},
+                     "hibas:kozosnev.txt\n",
+                     {{"kozosnev.txt", long_flowers}, {"kereszt.txt", long_firsts}}},
+        // A full disk before the first entry: the result the run made goes
+        // too.
+        ListKeptCase{"FlowersAreKozosnevAndKeresztFindsTheDiskFull",
+                     "kozosnev.txt\nnevek.txt\n",
+                     kozosnev_is_the_flowers,
+                     {{"SHIM_FILL_DISK_OF", "kereszt.txt"}, {"SHIM_FILL_DISK_AFTER", "0"}},
+                     "hibas:kereszt.txt\n",
+                     {{"kozosnev.txt", flowers}, {"nevek.txt", firsts}}},
+        ListKeptCase{"FlowersAreKozosnevAndItFindsTheDiskFull",
+                     "kozosnev.txt\nnevek.txt\n",
+                     kozosnev_is_the_flowers,
+                     {{"SHIM_FILL_DISK_OF", "kozosnev.txt"}, {"SHIM_FILL_DISK_AFTER", "0"}},
+                     "hibas:kozosnev.txt\n",
+                     {{"kozosnev.txt", flowers}, {"nevek.txt", firsts}, {"kereszt.txt", "Anna\n"}}},
+        // A write that fails part-way: the list comes back in place of the
+        // result partly written under its name; the other result keeps the
+        // lines decided before, as any result that was no list does.
+        ListKeptCase{"FirstNamesAreKeresztAndKozosnevFillsPartWay",
+                     "viragok.txt\nkereszt.txt\n",
+                     kereszt_is_the_first_names,
+                     {{"SHIM_FILL_DISK_OF", "kozosnev.txt"}, {"SHIM_FILL_DISK_AFTER", "3"}},
+                     "hibas:kozosnev.txt\n",
+                     {{"viragok.txt", flowers}, {"kereszt.txt", firsts}, {"kozosnev.txt", "Roz"}}},
+        ListKeptCase{"BothListsAndKeresztFillsPartWay",
+                     "kozosnev.txt\nkereszt.txt\n",
+                     both_results_are_lists,
+                     {{"SHIM_FILL_DISK_OF", "kereszt.txt"}, {"SHIM_FILL_DISK_AFTER", "100000"}},
+                     "hibas:kereszt.txt\n",
+                     {{"kozosnev.txt", long_flowers}, {"kereszt.txt", long_firsts}}},
+        // A file-size limit is a full disk that a signal tells of: the
+        // signal ends nothing.
+        ListKeptCase{"BothListsUnderAFileSizeLimit",
+                     "kozosnev.txt\nkereszt.txt\n",
+                     both_results_are_lists,
+                     {},
+                     "hibas:kereszt.txt\n",
+                     {{"kozosnev.txt", long_flowers}, {"kereszt.txt", long_firsts}},
+                     20000},
+        ListKeptCase{"ResultUnderAFileSizeLimit",
+                     "viragok.txt\nnevek.txt\n",
+                     [](const Workspace& ws) {
+                         ws.put("viragok.txt", "");
+                         ws.put("nevek.txt", long_firsts);
+                     },
+                     {},
+                     "hibas:kereszt.txt\n",
+                     {{"viragok.txt", ""},
+                      {"nevek.txt", long_firsts},
+                      {"kozosnev.txt", ""},
+                      {"kereszt.txt", long_firsts.substr(0, 20000)}},
+                     20000},
+        // A result through a link that names no file: the file it would make
+        // is this run's, and goes.
+        ListKeptCase{"DanglingLinkAndAFolder",
+                     "viragok.txt\nnevek.txt\n",
+                     [](const Workspace& ws) {
+                         ws.put("viragok.txt", flowers);
+                         ws.put("nevek.txt", firsts);
+                         fs::create_symlink("cel.txt", ws.file("kozosnev.txt"));
+                         fs::create_directory(ws.file("kereszt.txt"));
+                     },
+                     {},
+                     "hibas:kereszt.txt\n",
+                     {{"viragok.txt", flowers},
+                      {"nevek.txt", firsts},
+                      {"kozosnev.txt", "-> cel.txt"},
+                      {"kereszt.txt", "<folder>"}}}),
     case_name);
 
 } // namespace

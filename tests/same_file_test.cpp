@@ -1,6 +1,7 @@
 // An input that is itself a result file, under any of its names.
 
 #include "harness/lists.hpp"
+#include "harness/shim.hpp"
 #include "harness/workspace.hpp"
 
 namespace viragnev_test {
@@ -61,6 +62,11 @@ TEST_P(SameFile, ReadsTheListAsItStoodBeforeTheRun)
         EXPECT_BYTES(ws.get("kozosnev.txt"), nl(big_flowers));
         EXPECT_BYTES(ws.get("kereszt.txt"), nl(numbered_rest(60000, 3)));
         EXPECT_FALSE(fs::is_symlink(ws.file("kereszt.txt")));
+        // The list that had a result's name waited under a name of its own
+        // while the run lasted; once the run is complete, that name goes.
+        for (const auto& [name, bytes] : listing(ws.dir())) {
+            EXPECT_NE(name.rfind("viragnev-", 0), 0U) << name << " is left";
+        }
     }
     for (const auto& [name, content] : c.untouched) {
         EXPECT_BYTES(ws.get(name), content) << name;
@@ -133,6 +139,40 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {}}),
     case_name);
+
+// A signal that ends the run while the first-name list, kereszt.txt, waits
+// under a name of its own: the list comes back under its name, in place of
+// the result begun there, kozosnev.txt, which the run made and no entry has
+// reached, goes, and the signal then ends the program as it would have. The
+// run is held in its first write to the new kereszt.txt.
+class InterruptedWithAListAside : public testing::TestWithParam<int> {};
+
+TEST_P(InterruptedWithAListAside, PutsTheListBack)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the held write is injected with LD_PRELOAD, and Windows moves no open list";
+    }
+    const int sig = GetParam();
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("kereszt.txt", firsts);
+    Options options;
+    options.env = shim_env({{"SHIM_HOLD_WRITES_TO", "kereszt.txt"}});
+    Started started = ws.start(options, Input::pipe);
+    send(started.input, "viragok.txt\nkereszt.txt\n");
+    // Once the list has taken the name it waits under, the run knows it.
+    const bool aside = eventually([&] { return ws.get("viragnev-1.tmp") == firsts; });
+    kill(started.pid, aside ? sig : SIGKILL);
+    const Outcome o = ws.finish(std::move(started));
+    ASSERT_TRUE(aside) << "the list was never moved aside";
+    EXPECT_EQ(o.status, 128 + sig);
+    EXPECT_PRED_FORMAT2(
+        same_listing, listing(ws.dir()),
+        (std::map<std::string, std::string>{{"viragok.txt", flowers}, {"kereszt.txt", firsts}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWithAListAside, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         signal_name);
 
 // A result that is another name of an input, in a folder where names cannot
 // be removed: the run stops before anything is changed, the input keeps its

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -133,11 +135,13 @@ struct Options {
     std::vector<std::string> args;                        // command-line arguments
     std::vector<std::pair<int, fs::path>> open_fds;       // descriptors opened for reading
     std::vector<std::pair<std::string, std::string>> env; // added to the environment
-    bool other_user = false;        // run as user and group 65534 (for a suite that runs as root)
-    bool error_on_terminal = false; // standard error on a pseudo-terminal (that of Input::terminal)
-    bool through_cmd = false;       // on the Windows leg, started by cmd /c, which shares its console
-    bool ignore_hangup = false;     // the program lives on when its terminal is closed
-    fs::path program{};             // the program to run; empty: viragnev
+    bool other_user = false;                // run as user and group 65534 (for a suite that runs as root)
+    bool error_on_terminal = false;         // standard error on a pseudo-terminal (that of Input::terminal)
+    bool through_cmd = false;               // on the Windows leg, started by cmd /c, which shares its console
+    bool ignore_hangup = false;             // the program lives on when its terminal is closed
+    fs::path program{};                     // the program to run; empty: viragnev
+    rlim_t file_size_limit = RLIM_INFINITY; // the largest file it may write, as `ulimit -f` sets it
+    bool output_closed = false; // standard output a pipe whose reader has gone, as `| true` leaves it
 };
 
 // Where the program's standard input comes from: the file of run(), a pipe
@@ -298,7 +302,11 @@ public:
             const int fd_in = how == Input::terminal ? fd_terminal
                               : piped                ? pipe_ends[0]
                                                      : open(in.c_str(), O_RDONLY);
-            const int fd_out = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int fd_out = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (int ends[2]; options.output_closed && pipe(ends) == 0) {
+                close(ends[0]);
+                fd_out = ends[1];
+            }
             const int fd_err = options.error_on_terminal
                                    ? fd_terminal
                                    : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -311,8 +319,12 @@ public:
             }
             // The program starts as from a shell, whatever the suite's
             // runner ignores.
-            for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
                 signal(sig, SIG_DFL);
+            }
+            if (const rlimit limit{options.file_size_limit, options.file_size_limit};
+                options.file_size_limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(125);
             }
             if (options.ignore_hangup) {
                 signal(SIGHUP, SIG_IGN);
@@ -409,9 +421,62 @@ inline Options under_launcher(std::vector<std::string> setup, const fs::path& pr
     return options;
 }
 
+// What a folder holds, name by name: a file's bytes, a symbolic link's
+// target after "-> ", a folder as "<folder>".
+inline std::map<std::string, std::string> listing(const fs::path& folder)
+{
+    std::map<std::string, std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink()) {
+            names[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            names[name] = "<folder>";
+        } else {
+            names[name] = read_file(entry.path()).value_or("<unreadable>");
+        }
+    }
+    return names;
+}
+
+// Compares two listings name by name, reporting each name that is missing,
+// left over or holds other bytes, as `same_bytes` reports them.
+inline testing::AssertionResult same_listing(const char* actual_expr, const char* expected_expr,
+                                             const std::map<std::string, std::string>& actual,
+                                             const std::map<std::string, std::string>& expected)
+{
+    auto failure = testing::AssertionFailure();
+    failure << actual_expr << " differs from " << expected_expr << ":";
+    bool same = true;
+    for (const auto& [name, bytes] : expected) {
+        const auto found = actual.find(name);
+        if (found == actual.end()) {
+            failure << "\n  " << name << " is missing";
+            same = false;
+        } else if (const auto result = same_bytes(name.c_str(), "its expected bytes", found->second, bytes);
+                   !result) {
+            failure << "\n  " << result.message();
+            same = false;
+        }
+    }
+    for (const auto& [name, bytes] : actual) {
+        if (expected.count(name) == 0) {
+            failure << "\n  " << name << " is left over (" << bytes.size() << " bytes)";
+            same = false;
+        }
+    }
+    return same ? testing::AssertionSuccess() : failure;
+}
+
 inline const std::string flowers = "Ibolya\nRozsa\nViola\n";
 inline const std::string firsts = "Anna\nRozsa\nZsuzsa\n";
 inline const std::string answers = "viragok.txt\nnevek.txt\n";
+
+// Cases that take a signal print as the signal's name.
+inline std::string signal_name(const testing::TestParamInfo<int>& signal)
+{
+    return signal.param == SIGINT ? "Sigint" : signal.param == SIGTERM ? "Sigterm" : "Sighup";
+}
 
 // Names each case of a table after its `name`.
 inline const auto case_name = [](const auto& info) { return std::string(info.param.name); };

@@ -159,6 +159,10 @@ int uj_fajl(const std::filesystem::path& ut, int /*minta*/)
     return fd;
 }
 
+// Windows keeps no permissions a list could pass on; its read-only
+// attribute keeps a list from being sorted at all.
+void jogok_mint(int /*fd*/, int /*minta*/) {}
+
 // The new file is gone, or has become the list.
 void uj_vege()
 {
@@ -334,8 +338,14 @@ extern "C" void megszakitva(int jel)
     raise(jel);
 }
 
+// A file-size limit (`ulimit -f`) is an error like a full disk, and a
+// closed standard output (`rendez LISTA | head -0`) costs only the report:
+// the write fails, the list it was for is left as it was or sorted all the
+// same, and the lists after it are still sorted.
 void megszakitasra_felkeszul()
 {
+    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
     for (const int jel : megszakito_jelek) {
         struct sigaction regi {};
         // A signal the program was started to ignore (nohup) stays ignored.
@@ -346,10 +356,10 @@ void megszakitasra_felkeszul()
 }
 
 // Creates the new file `ut`, which no other has the name of, with the owner
-// and group (where the user may set them: root may) and the permissions of
-// the list open at `minta`; -1 when one exists (errno EEXIST) or the folder
-// cannot take it. No signal comes between its creation and its name being
-// known to `megszakitva`.
+// and group of the list open at `minta` where the user may set them (root
+// may), readable by its user alone until `jogok_mint`; -1 when one exists
+// (errno EEXIST) or the folder cannot take it. No signal comes between its
+// creation and its name being known to `megszakitva`.
 int uj_fajl(const std::filesystem::path& ut, int minta)
 {
     if (ut.native().size() >= sizeof uj_nev) {
@@ -372,14 +382,24 @@ int uj_fajl(const std::filesystem::path& ut, int minta)
     sigprocmask(SIG_SETMASK, &regi, nullptr);
     struct stat allapot {};
     if (fd >= 0 && fstat(minta, &allapot) == 0) {
-        // The owner first: a change of owner clears the set-user-ID bits.
         if (fchown(fd, allapot.st_uid, allapot.st_gid) != 0) {
             [[maybe_unused]] const int csoport = fchown(fd, static_cast<uid_t>(-1), allapot.st_gid);
         }
-        fchmod(fd, allapot.st_mode & 07777);
     }
     errno = hiba_oka;
     return fd;
+}
+
+// Gives the new file at `fd`, its content written, the permissions of the
+// list open at `minta`, the set-user-ID, set-group-ID and sticky bits
+// included. After the owner, whose change clears the set-ID bits, and after
+// the content, as a write by a user other than root clears them too.
+void jogok_mint(int fd, int minta)
+{
+    struct stat allapot {};
+    if (fstat(minta, &allapot) == 0) {
+        fchmod(fd, allapot.st_mode & 07777);
+    }
 }
 
 // The new file is gone, or has become the list.
@@ -697,14 +717,43 @@ constexpr std::size_t blokk_meret = RENDEZ_BLOKK_MERET;
 #else
 constexpr std::size_t blokk_meret = std::size_t{1} << 19;
 #endif
+// The room a block has, taken before the new file exists: a block never
+// grows past it, so writing takes no memory of its own whatever the lines.
+constexpr std::size_t blokk_hely = blokk_meret + (std::size_t{1} << 12);
+
+// The line end of the entry `d` in the sorted list: `sorveg`, or CR LF for an
+// entry that ends in a CR, so that the CR stays part of it when the list is
+// read again.
+std::string_view vegzodes(std::string_view d, std::string_view sorveg)
+{
+    return !d.empty() && d.back() == '\r' ? std::string_view("\r\n") : sorveg;
+}
+
+// Copies the entries `j` to `vege` of `lista`, each with its line end, into
+// `blokk` as far as its room takes them; returns the first that did not fit.
+std::size_t tolt(std::string& blokk, std::size_t j, std::size_t vege, const std::string& adat,
+                 const std::vector<Bejegyzes>& lista, std::string_view sorveg)
+{
+    blokk.clear();
+    for (; j < vege; ++j) {
+        const std::string_view d = bejegyzes(adat, lista[j].hol);
+        const std::string_view le = vegzodes(d, sorveg);
+        if (blokk.size() + d.size() + le.size() > blokk_hely) {
+            break;
+        }
+        blokk += d;
+        blokk += le;
+    }
+    return j;
+}
 
 // Writes the signature, when the list had one, and the entries in their new
-// order, each with the line end `sorveg`. Finding an entry in the list is a
-// look at memory the processor does not have at hand, so the entries are
-// copied into `blokkok` on every processor at once, a block of consecutive
-// entries each, and each round of blocks is written in order. An entry that
-// ends in a CR gets CR LF whatever the list's line end, so that the CR stays
-// part of it when the list is read again.
+// order. Finding an entry in the list is a look at memory the processor does
+// not have at hand, so the entries are copied into `blokkok` on every
+// processor at once, a block of consecutive entries each, and each round of
+// blocks is written in order. What did not fit into its block is written
+// after it, in blocks again, and an entry longer than a block from where it
+// lies in the list, so that no line is ever copied whole.
 bool kiir_lista(int fd, bool jel, const std::string& adat, const std::vector<Bejegyzes>& lista,
                 std::string_view sorveg, std::vector<std::string>& blokkok)
 {
@@ -713,30 +762,25 @@ bool kiir_lista(int fd, bool jel, const std::string& adat, const std::vector<Bej
     }
     const std::size_t sorhossz = adat.size() / std::max<std::size_t>(lista.size(), 1) + 1;
     const std::size_t darab = std::max<std::size_t>(1, blokk_meret / sorhossz);
+    std::vector<std::size_t> kesz(blokkok.size());
     for (std::size_t kor = 0; kor < lista.size(); kor += darab * blokkok.size()) {
-        std::atomic<bool> elfogyott{false};
+        const auto vege = [&](std::size_t i) { return std::min(kor + (i + 1) * darab, lista.size()); };
         parhuzamosan(blokkok.size(), [&](std::size_t i) {
-            std::string& blokk = blokkok[i];
-            blokk.clear();
-            const std::size_t eleje = std::min(kor + i * darab, lista.size());
-            const std::size_t vege = std::min(eleje + darab, lista.size());
-            try {
-                for (std::size_t j = eleje; j < vege; ++j) {
-                    const std::string_view d = bejegyzes(adat, lista[j].hol);
-                    blokk += d;
-                    blokk += !d.empty() && d.back() == '\r' ? std::string_view("\r\n") : sorveg;
-                }
-            } catch (const std::bad_alloc&) {
-                // An entry longer than the memory left for copying it.
-                elfogyott = true;
-            }
+            kesz[i] = tolt(blokkok[i], std::min(kor + i * darab, lista.size()), vege(i), adat, lista, sorveg);
         });
-        if (elfogyott) {
-            return false;
-        }
-        for (const std::string& blokk : blokkok) {
-            if (!kiir_mind(fd, blokk)) {
+        for (std::size_t i = 0; i < blokkok.size(); ++i) {
+            if (!kiir_mind(fd, blokkok[i])) {
                 return false;
+            }
+            for (std::size_t j = kesz[i]; j < vege(i);) {
+                const std::size_t tovabb = tolt(blokkok[i], j, vege(i), adat, lista, sorveg);
+                const std::string_view d = bejegyzes(adat, lista[j].hol);
+                const bool egyben = tovabb == j;
+                if (egyben ? !kiir_mind(fd, d) || !kiir_mind(fd, vegzodes(d, sorveg))
+                           : !kiir_mind(fd, blokkok[i])) {
+                    return false;
+                }
+                j = egyben ? j + 1 : tovabb;
             }
         }
     }
@@ -816,11 +860,10 @@ bool rendez(const std::filesystem::path& nev)
     // leaves it behind.
     std::vector<std::string> blokkok(szalak());
     for (std::string& blokk : blokkok) {
-        blokk.reserve(blokk_meret + (std::size_t{1} << 12));
+        blokk.reserve(blokk_hely);
     }
     std::filesystem::path uj;
     const int ki = ideiglenes(ut, be, uj);
-    regi.bezar();
 #ifdef RENDEZ_VAR_UJ_FAJLNAL
     // A test build waits here, the new file made, until a line comes, so
     // that a case can interrupt it at this moment.
@@ -831,12 +874,12 @@ bool rendez(const std::filesystem::path& nev)
         hiba(nev);
         return false;
     }
-    bool kesz = false;
-    try {
-        kesz = kiir_lista(ki, jel, adat, lista, sorveg, blokkok) && lemezre(ki);
-    } catch (const std::bad_alloc&) {
-        // An entry longer than the memory left for writing it.
-    }
+    // The permissions come after the content: a write by a user other than
+    // root clears the set-user-ID and set-group-ID bits.
+    bool kesz = kiir_lista(ki, jel, adat, lista, sorveg, blokkok);
+    jogok_mint(ki, be);
+    kesz = kesz && lemezre(ki);
+    regi.bezar();
     if (!lezar(ki) || !kesz || !helyere(uj, ut)) {
         std::filesystem::remove(uj, nincs);
         uj_vege();

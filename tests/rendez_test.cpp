@@ -279,6 +279,68 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"CloseFails", {{"SHIM_BREAK_CLOSE_OF", "rendez-1.tmp"}}}),
     case_name);
 
+// A file-size limit (`ulimit -f`) is an error like a full disk: the list
+// too large for it is told and stays as it was, its new file goes, and the
+// next list, which fits, is sorted.
+TEST(Rendez, TellsOfAFileSizeLimitAndGoesOn)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the limit is a POSIX one";
+    }
+    Workspace ws;
+    const std::string big = numbered_rest(30000, 2) + numbered(30000, 2);
+    ws.put("nagy.txt", big);
+    ws.put("kicsi.txt", "b\na\n");
+    Options options = rendez_with({"nagy.txt", "kicsi.txt"});
+    options.file_size_limit = 100000;
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "hibas:nagy.txt\n");
+    EXPECT_EQ(o.out, "kicsi.txt: 2 sor rendezve\n");
+    EXPECT_PRED_FORMAT2(same_listing, listing(ws.dir()),
+                        (std::map<std::string, std::string>{{"nagy.txt", big}, {"kicsi.txt", "a\nb\n"}}));
+}
+
+// A standard output whose reader has gone (`rendez a b | true`) costs only
+// the reports: every list is still sorted, and the status says so.
+TEST(Rendez, SortsEveryListWhenItsOutputIsClosed)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "a broken pipe is a POSIX signal";
+    }
+    Workspace ws;
+    ws.put("a.txt", "b\na\n");
+    ws.put("b.txt", "d\nc\n");
+    Options options = rendez_with({"a.txt", "b.txt"});
+    options.output_closed = true;
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("a.txt"), "a\nb\n");
+    EXPECT_BYTES(ws.get("b.txt"), "c\nd\n");
+}
+
+// Lines far longer than the blocks the sorted list is put together in,
+// among short ones: a block that cannot take all its lines writes the rest
+// after it, and a line longer than a block goes out from where it lies.
+TEST(Rendez, WritesLongLinesAmongShortOnes)
+{
+    std::string list;
+    for (int i = 0; i < 3000; ++i) {
+        list += numbered_line((i * 7919) % 3000);
+    }
+    for (int i = 0; i < 40; ++i) {
+        list += "Hosszu" + std::to_string(100 + (i * 13) % 40) + std::string(30000, 'h') + "\n";
+    }
+    list += "Egyetlen" + std::string(1500000, 'e') + "\n";
+    Workspace ws;
+    ws.put("lista.txt", list);
+    const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("lista.txt"), sorted_by_reference(list));
+}
+
 // The sorted list reaches the disk before it takes the list's name: a power
 // cut between the two leaves the old list, never an empty one.
 TEST(Rendez, FlushesTheNewFileBeforeItReplacesTheList)
@@ -507,6 +569,50 @@ TEST(Rendez, LeavesAListInAFolderItCannotWriteTo)
     EXPECT_EQ(o.err, "hibas:lista.txt\n");
     EXPECT_BYTES(ws.get("lista.txt"), "b\na\n");
 }
+
+// A user who is not root keeps the set-user-ID bit of their list, and the
+// set-group-ID bit where the group may run it: a write by such a user
+// clears both, so they are set once the content is written.
+class SetIdBits : public testing::TestWithParam<unsigned> {};
+
+TEST_P(SetIdBits, StayForAUserWhoIsNotRoot)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "POSIX permissions";
+    }
+    const bool as_other_user = geteuid() == 0;
+    if (as_other_user && !other_user_can_run(rendez_path())) {
+        GTEST_SKIP() << "user " << other_uid << " cannot run " << rendez_path();
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    if (as_other_user) {
+        fs::permissions(ws.dir().parent_path(),
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        ASSERT_EQ(chown(ws.dir().c_str(), other_uid, other_gid), 0);
+        ASSERT_EQ(chown(ws.file("lista.txt").c_str(), other_uid, other_gid), 0);
+    }
+    ASSERT_EQ(chmod(ws.file("lista.txt").c_str(), GetParam()), 0);
+    Options options = rendez_with({"lista.txt"});
+    options.other_user = as_other_user;
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
+    struct stat st {};
+    ASSERT_EQ(stat(ws.file("lista.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, GetParam());
+}
+
+// Cases print as their modes.
+std::string mode_name(const testing::TestParamInfo<unsigned>& mode)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "Mode%04o", mode.param);
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SetIdBits, testing::Values(04644U, 02755U, 06750U), mode_name);
 
 // The list's permissions stay with it.
 TEST(Rendez, KeepsTheListsPermissions)

@@ -460,40 +460,41 @@ void jelekre_felkeszul()
 // Moves the list that has the result's name `nev` aside, to `viragnev-N.tmp`
 // in the same folder (the first N that no file has: the name is taken with
 // an exclusive create, and the list then takes its place), and records it
-// for `visszatesz`. No signal comes between the move and the record. False
-// when it cannot be moved (the folder takes no new name, the list's name
-// cannot be taken away): nothing has changed then.
+// for `visszatesz`. No signal comes between the name's creation and the
+// record, so a signal never leaves it behind. False when the list cannot be
+// moved (the folder takes no new name, the list's name cannot be taken
+// away): nothing has changed then.
 bool felretesz(const char* nev)
 {
     Felretett& f = felretettek[felretett_db];
     f.nev = nev;
+    sigset_t jelek;
+    sigset_t regi;
+    sigemptyset(&jelek);
+    for (const int jel : megszakito_jelek) {
+        sigaddset(&jelek, jel);
+    }
+    sigprocmask(SIG_BLOCK, &jelek, &regi);
+    bool atment = false;
     for (unsigned sorszam = 1; sorszam != 0; ++sorszam) {
         std::snprintf(f.hova, sizeof f.hova, "viragnev-%u.tmp", sorszam);
         const int fd = open(f.hova, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) {
             continue;
         }
-        if (fd < 0) {
-            return false;
+        if (fd >= 0) {
+            close(fd);
+            atment = std::rename(nev, f.hova) == 0;
+            if (atment) {
+                felretett_db = felretett_db + 1;
+            } else {
+                unlink(f.hova);
+            }
         }
-        close(fd);
-        sigset_t jelek;
-        sigset_t regi;
-        sigemptyset(&jelek);
-        for (const int jel : megszakito_jelek) {
-            sigaddset(&jelek, jel);
-        }
-        sigprocmask(SIG_BLOCK, &jelek, &regi);
-        const bool atment = std::rename(nev, f.hova) == 0;
-        if (atment) {
-            felretett_db = felretett_db + 1;
-        } else {
-            unlink(f.hova);
-        }
-        sigprocmask(SIG_SETMASK, &regi, nullptr);
-        return atment;
+        break;
     }
-    return false;
+    sigprocmask(SIG_SETMASK, &regi, nullptr);
+    return atment;
 }
 
 // Empties the result opened at `fd`. A device or a pipe (`/dev/null`, a

@@ -14,6 +14,12 @@
 //                               then every write fails with ENOSPC;
 //   SHIM_BREAK_TRUNCATE_OF=NAME emptying the file NAME (ftruncate) fails
 //                               with EIO, and leaves it as it was;
+//   SHIM_BREAK_FSYNC_OF=NAME    flushing the file NAME to the disk (fsync)
+//                               fails with EIO;
+//   SHIM_SIGNAL_AFTER_OPEN_OF=  the signal SHIM_SIGNAL (a number) is raised
+//   NAME                        the moment an open that made or opened the
+//                               file NAME returns, before the program can
+//                               do anything with it;
 //   SHIM_TRACE=FILE             every fsync is recorded in FILE, a line each
 //                               ("fsync NAME"), with the name the file has
 //                               then: a file flushed before it was renamed
@@ -27,6 +33,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -166,7 +174,61 @@ extern "C" int fsync(int fd)
     static const auto real_fsync = real<int (*)(int)>("fsync");
     char target[4096];
     trace("fsync", name_of(fd, target));
+    if (is_named(fd, "SHIM_BREAK_FSYNC_OF")) {
+        errno = EIO;
+        return -1;
+    }
     return real_fsync(fd);
+}
+
+namespace {
+
+// An open has returned `fd`: raises SHIM_SIGNAL when the file is the one
+// SHIM_SIGNAL_AFTER_OPEN_OF names.
+int after_open(int fd)
+{
+    const char* const signal_number = std::getenv("SHIM_SIGNAL");
+    if (fd >= 0 && signal_number != nullptr && is_named(fd, "SHIM_SIGNAL_AFTER_OPEN_OF")) {
+        const int saved = errno;
+        raise(std::atoi(signal_number));
+        errno = saved;
+    }
+    return fd;
+}
+
+// Whether an open with `flags` comes with a mode: when it may make a file.
+bool has_mode(int flags)
+{
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+}
+
+} // namespace
+
+// open and open64 are the same call on a 64-bit system.
+extern "C" int open(const char* path, int flags, ...)
+{
+    static const auto real_open = real<int (*)(const char*, int, ...)>("open");
+    mode_t mode = 0;
+    if (has_mode(flags)) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = static_cast<mode_t>(va_arg(rest, unsigned));
+        va_end(rest);
+    }
+    return after_open(real_open(path, flags, mode));
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    static const auto real_open64 = real<int (*)(const char*, int, ...)>("open64");
+    mode_t mode = 0;
+    if (has_mode(flags)) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = static_cast<mode_t>(va_arg(rest, unsigned));
+        va_end(rest);
+    }
+    return after_open(real_open64(path, flags, mode));
 }
 
 extern "C" int close(int fd)

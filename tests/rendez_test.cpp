@@ -9,6 +9,8 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 
+#include <atomic>
+
 namespace viragnev_test {
 namespace {
 
@@ -49,6 +51,16 @@ struct RendezCase {
 void PrintTo(const RendezCase& c, std::ostream* os)
 {
     *os << c.name;
+}
+
+// `text` `times` times over.
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
 }
 
 class Rendez : public testing::TestWithParam<RendezCase> {};
@@ -107,7 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
         RendezCase{"EntryEndingInCrWithCrLf", "b\r\r\na\r\n", "a\r\nb\r\r\n"},
         RendezCase{"EntryEndingInCrWithLf", "a\nb\r", "a\nb\r\r\n"}, RendezCase{"EmptyFile", "", ""},
         RendezCase{"SignatureAlone", utf8_signature, utf8_signature},
-        RendezCase{"AlreadySorted", "a\nb\n", "a\nb\n"}),
+        RendezCase{"AlreadySorted", "a\nb\n", "a\nb\n"},
+        // Equal entries, compared byte by byte once their numbers tie: many
+        // of them, and two so long that the rounds of numbers stop at 64
+        // bytes and leave the rest to the byte comparison.
+        RendezCase{"ManyEqualLines", repeated("Anna\n", 1000) + "Aba\n", "Aba\n" + repeated("Anna\n", 1000)},
+        RendezCase{"TwoEqualLinesOfThreeMillionBytes",
+                   std::string(3000000, 'x') + "\na\n" + std::string(3000000, 'x') + "\n",
+                   "a\n" + std::string(3000000, 'x') + "\n" + std::string(3000000, 'x') + "\n"}),
     case_name);
 
 // Random bytes, with line ends of both kinds among them: the result is what
@@ -276,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"SHIM_BREAK_READS_OF", "lista.txt"}, {"SHIM_BREAK_READS_AFTER", "5"}}},
                     FailureCase{"ShortWriteThenFullDisk",
                                 {{"SHIM_FILL_DISK_OF", "rendez-1.tmp"}, {"SHIM_FILL_DISK_AFTER", "3"}}},
-                    FailureCase{"CloseFails", {{"SHIM_BREAK_CLOSE_OF", "rendez-1.tmp"}}}),
+                    FailureCase{"CloseFails", {{"SHIM_BREAK_CLOSE_OF", "rendez-1.tmp"}}},
+                    FailureCase{"FlushFails", {{"SHIM_BREAK_FSYNC_OF", "rendez-1.tmp"}}}),
     case_name);
 
 // A file-size limit (`ulimit -f`) is an error like a full disk: the list
@@ -414,16 +434,21 @@ TEST_P(NotAList, IsToldAndLeftAlone)
     }
     const fs::path list = ws.file("lista.txt");
     const fs::path target = fs::is_symlink(list) ? fs::read_symlink(list) : fs::path();
+    // A writer waits for a reader of the FIFO: the program must not be
+    // one, even for a moment.
     std::thread writer;
+    std::atomic<bool> writer_through{false};
     if (c.type == fs::file_type::fifo) {
-        writer = std::thread([path = fs::canonical(list)] {
+        writer = std::thread([path = fs::canonical(list), &writer_through] {
             const int fd = open(path.c_str(), O_WRONLY);
+            writer_through = true;
             if (fd >= 0) {
                 close(fd);
             }
         });
     }
     const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+    EXPECT_FALSE(writer_through) << "the program opened the FIFO";
     if (writer.joinable()) {
         // Lets the writer through, once the program is done.
         const int reader = open(fs::canonical(list).c_str(), O_RDONLY | O_NONBLOCK);
@@ -519,6 +544,91 @@ TEST(Rendez, KeepsTheOwnerWhenRunAsRoot)
     EXPECT_EQ(st.st_uid, other_uid);
     EXPECT_EQ(st.st_gid, other_gid);
     EXPECT_EQ(st.st_mode & 07777, 02640u);
+}
+
+// A user who is in the list's group but does not own it: the owner cannot
+// be kept, the group is. Only root can make such a list and such a user.
+TEST(Rendez, KeepsTheGroupWhereTheOwnerCannotBeKept)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "POSIX owners";
+    }
+    if (geteuid() != 0 || !other_user_can_run(rendez_path())) {
+        GTEST_SKIP() << "needs root, to give the list to root and a group of user " << other_uid;
+    }
+    constexpr gid_t list_group = 100;
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    fs::permissions(ws.dir().parent_path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    ASSERT_EQ(chown(ws.dir().c_str(), other_uid, other_gid), 0);
+    ASSERT_EQ(chown(ws.file("lista.txt").c_str(), 0, list_group), 0);
+    ASSERT_EQ(chmod(ws.file("lista.txt").c_str(), 0664), 0);
+    Options options = rendez_with({"lista.txt"});
+    options.other_user = true;
+    options.other_groups = {list_group};
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
+    struct stat st {};
+    ASSERT_EQ(stat(ws.file("lista.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, other_uid);
+    EXPECT_EQ(st.st_gid, list_group);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// Started to ignore a hangup (nohup), it goes on ignoring it: the hangup
+// while it writes changes nothing, and the SIGTERM after it ends the run
+// as it would have.
+TEST(Rendez, IgnoresTheHangupItWasStartedToIgnore)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the held write is injected with LD_PRELOAD";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    Options options = rendez_with({"lista.txt"});
+    options.env = shim_env({{"SHIM_HOLD_WRITES_TO", "rendez-1.tmp"}});
+    options.ignore_hangup = true;
+    Started started = ws.start(options, Input::pipe);
+    const bool made = eventually([&] { return fs::exists(ws.file("rendez-1.tmp")); });
+    // The signals it ignores, as the system lists them: a handler would
+    // take SIGHUP off this list, and would run nested in one for SIGTERM.
+    std::ifstream status("/proc/" + std::to_string(started.pid) + "/status");
+    unsigned long long ignored = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigIgn:", 0) == 0) {
+            ignored = std::stoull(line.substr(7), nullptr, 16);
+        }
+    }
+    kill(started.pid, made ? SIGHUP : SIGKILL);
+    kill(started.pid, SIGTERM);
+    const Outcome o = ws.finish(std::move(started));
+    ASSERT_TRUE(made) << "the new file never appeared";
+    EXPECT_NE(ignored & (1ULL << (SIGHUP - 1)), 0U) << "SIGHUP is no longer ignored";
+    EXPECT_EQ(o.status, 128 + SIGTERM);
+    EXPECT_BYTES(ws.get("lista.txt"), "b\na\n");
+    EXPECT_FALSE(fs::exists(ws.file("rendez-1.tmp")));
+}
+
+// A signal the very moment the new file has been made, before the program
+// has done anything with it: it waits until the name is known, and the new
+// file goes.
+TEST(Rendez, ASignalAsTheNewFileIsMadeRemovesIt)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the signal is raised by the LD_PRELOAD shim";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    Options options = rendez_with({"lista.txt"});
+    options.env =
+        shim_env({{"SHIM_SIGNAL_AFTER_OPEN_OF", "rendez-1.tmp"}, {"SHIM_SIGNAL", std::to_string(SIGTERM)}});
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 128 + SIGTERM);
+    EXPECT_PRED_FORMAT2(same_listing, listing(ws.dir()),
+                        (std::map<std::string, std::string>{{"lista.txt", "b\na\n"}}));
 }
 
 // Interrupted while it writes the sorted list (the write is held until the
@@ -687,6 +797,7 @@ struct HiddenExtensionCase {
     const char* name;
     std::vector<std::string> files; // a trailing slash makes a folder
     const char* sorted;             // the file that is then sorted
+    const char* given = "nevek";    // the name rendez is given
 };
 
 // Cases print as their names.
@@ -711,10 +822,10 @@ TEST_P(HiddenExtension, FindsTheList)
             ws.put(f, "b\na\n");
         }
     }
-    const Outcome o = ws.run("", rendez_with({"nevek"}));
+    const Outcome o = ws.run("", rendez_with({c.given}));
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(o.out, "nevek: 2 sor rendezve\r\n");
+    EXPECT_EQ(o.out, std::string(c.given) + ": 2 sor rendezve\r\n");
     for (const std::string& f : c.files) {
         if (f.back() != '/') {
             EXPECT_BYTES(ws.get(f), f == c.sorted ? "a\nb\n" : "b\na\n") << f;
@@ -728,7 +839,10 @@ INSTANTIATE_TEST_SUITE_P(
                     HiddenExtensionCase{"Csv", {"nevek.csv"}, "nevek.csv"},
                     HiddenExtensionCase{"TxtBeforeCsv", {"nevek.txt", "nevek.csv"}, "nevek.txt"},
                     HiddenExtensionCase{"PastAFolder", {"nevek/", "nevek.txt"}, "nevek.txt"},
-                    HiddenExtensionCase{"AsGivenFirst", {"nevek", "nevek.txt"}, "nevek"}),
+                    HiddenExtensionCase{"AsGivenFirst", {"nevek", "nevek.txt"}, "nevek"},
+                    // Renamed in Explorer with extensions hidden: the .txt is
+                    // added to the name, not put in place of its own.
+                    HiddenExtensionCase{"TxtAfterTxt", {"nevek.txt.txt"}, "nevek.txt.txt", "nevek.txt"}),
     case_name);
 
 // The read-only attribute: Windows would not let the sorted list take the

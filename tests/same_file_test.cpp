@@ -171,6 +171,27 @@ TEST_P(InterruptedWithAListAside, PutsTheListBack)
         (std::map<std::string, std::string>{{"viragok.txt", flowers}, {"kereszt.txt", firsts}}));
 }
 
+// A signal the very moment the name the list is to wait under has been
+// made: it waits until the list is there and known, and then everything goes
+// back as it was.
+TEST(ListAside, ASignalAsItsNameIsMadeChangesNothing)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the signal is raised by the LD_PRELOAD shim";
+    }
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("kereszt.txt", firsts);
+    Options options;
+    options.env =
+        shim_env({{"SHIM_SIGNAL_AFTER_OPEN_OF", "viragnev-1.tmp"}, {"SHIM_SIGNAL", std::to_string(SIGTERM)}});
+    const Outcome o = ws.run("viragok.txt\nkereszt.txt\n", options);
+    EXPECT_EQ(o.status, 128 + SIGTERM);
+    EXPECT_PRED_FORMAT2(
+        same_listing, listing(ws.dir()),
+        (std::map<std::string, std::string>{{"viragok.txt", flowers}, {"kereszt.txt", firsts}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWithAListAside, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          signal_name);
 

@@ -136,6 +136,7 @@ struct Options {
     std::vector<std::pair<int, fs::path>> open_fds;       // descriptors opened for reading
     std::vector<std::pair<std::string, std::string>> env; // added to the environment
     bool other_user = false;                // run as user and group 65534 (for a suite that runs as root)
+    std::vector<gid_t> other_groups{};      // the other user's further groups
     bool error_on_terminal = false;         // standard error on a pseudo-terminal (that of Input::terminal)
     bool through_cmd = false;               // on the Windows leg, started by cmd /c, which shares its console
     bool ignore_hangup = false;             // the program lives on when its terminal is closed
@@ -339,7 +340,8 @@ public:
                 }
             }
             if (options.other_user &&
-                (setgroups(0, nullptr) != 0 || setgid(other_gid) != 0 || setuid(other_uid) != 0)) {
+                (setgroups(options.other_groups.size(), options.other_groups.data()) != 0 ||
+                 setgid(other_gid) != 0 || setuid(other_uid) != 0)) {
                 _exit(125);
             }
             execvp(cargv[0], cargv.data());

@@ -149,5 +149,46 @@ TEST(SwappedPair, IsFoundWhereverItFalls)
     }
 }
 
+// Lines so short that a 64-byte word holds nothing but line ends: a run of
+// empty lines after six-byte ones, out of order, so that a group that has
+// found most of its lines meets a word of 64 line ends. The lines before
+// them shift where that word falls in the group.
+TEST(DenseLineEnds, FillAGroupsRoom)
+{
+    for (int lead = 0; lead < 80; ++lead) {
+        SCOPED_TRACE(std::to_string(lead) + " six-byte lines before the empty ones");
+        std::string list;
+        for (int i = 0; i < lead; ++i) {
+            list += "A" + std::to_string(10000 + i) + "\n";
+        }
+        list += std::string(200, '\n') + "B\n";
+        expect_merge(
+            {"dense line ends", list, "Z\n", "", "Z\n", lead > 0 ? "rendezetlen:viragok.txt\n" : ""});
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// A group that takes the one-line steps, because one of its lines ties the
+// first name in its first seven bytes, and a swapped pair right behind that
+// line: the entry before the next group is the last of those steps.
+TEST(SwappedPair, IsFoundRightAfterLinesTakenOneByOne)
+{
+    for (int lead = 0; lead < 24; ++lead) {
+        SCOPED_TRACE(std::to_string(lead) + " lines before the tie");
+        std::string list;
+        for (int i = 0; i < lead; ++i) {
+            list += "A" + std::to_string(100 + i) + "\n";
+        }
+        list += "Rozsaszirom1\nE\nF\nG\nH\n";
+        expect_merge({"a swap behind a tie", list, "Rozsaszirom9\n", "", "Rozsaszirom9\n",
+                      "rendezetlen:viragok.txt\n"});
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
 } // namespace
 } // namespace viragnev_test

@@ -78,7 +78,11 @@ volatile std::sig_atomic_t felretett_db = 0;
 // either (the first one written forgets them): a run that fails with a
 // result, or that a signal ends, before that leaves nothing it made. A
 // result that holds entries stays, with the lines decided before.
-std::string uj_eredmenyek[2];
+struct UjEredmeny {
+    std::filesystem::path ut; // through a link, the file it names
+    int fd;
+};
+UjEredmeny uj_eredmenyek[2];
 volatile std::sig_atomic_t uj_eredmeny_db = 0;
 
 // Puts every list moved aside back under its name. Safe in a signal handler.
@@ -435,7 +439,7 @@ constexpr int megszakito_jelek[] = {SIGINT, SIGTERM, SIGHUP};
 extern "C" void megszakitva(int jel)
 {
     for (int i = 0; i < uj_eredmeny_db; ++i) {
-        unlink(uj_eredmenyek[i].c_str());
+        unlink(uj_eredmenyek[i].ut.c_str());
     }
     visszatesz();
     std::signal(jel, SIG_DFL);
@@ -647,8 +651,11 @@ enum Status : int { norm = 0, abnorm = 1 };
 // Every list moved aside for a result comes back under its name first.
 [[noreturn]] void hibas(const std::string& fnev, int kod)
 {
+    // Closed first: Windows removes no open file.
     for (int i = 0; kod == 3 && i < uj_eredmeny_db; ++i) {
-        std::remove(uj_eredmenyek[i].c_str());
+        lezar(uj_eredmenyek[i].fd);
+        std::error_code hiba;
+        std::filesystem::remove(uj_eredmenyek[i].ut, hiba);
     }
     visszatesz();
     jelent("hibas:", fnev);
@@ -1643,7 +1650,7 @@ void letrehoz(Eredmeny& f, const char* nev, bool bemenete)
         // Through a link, the file made is the one it names.
         std::error_code hiba;
         const std::filesystem::path ut = std::filesystem::canonical(nev, hiba);
-        uj_eredmenyek[uj_eredmeny_db] = hiba ? std::string(nev) : ut.string();
+        uj_eredmenyek[uj_eredmeny_db] = {hiba ? std::filesystem::path(nev) : ut, f.fd};
         uj_eredmeny_db = uj_eredmeny_db + 1;
     }
 }

@@ -2,6 +2,7 @@
 // byte order, each byte unsigned, a prefix first.
 //
 //   rendez LIST...
+//   rendez --help | -h | --version
 //
 // The entries are exactly those viragnev reads: a LF or a CR LF ends a line,
 // a last line without a line end is an entry, and a UTF-8 signature at the
@@ -893,13 +894,38 @@ bool rendez(const std::filesystem::path& nev)
 
 } // namespace
 
+// What `--help` prints, and what a call without a list prints before it
+// ends with status 2.
+constexpr const char* hasznalat =
+    "Hasznalat: rendez LISTA...\n"
+    "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev kivanja.\n"
+    "Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"
+    "rendez --help (-h): ez a leiras; rendez --version: a valtozat. A -- utan minden nev lista.\n";
+
 int main(int argc, char** argv)
 {
-    const std::vector<std::filesystem::path> listak = nevek(argc, argv);
+    std::vector<std::filesystem::path> listak = nevek(argc, argv);
+    // The options of a console tool, up to `--`, which ends them: a list
+    // named like one is `./--help`, or comes after `--`.
+    const auto opciok_vege = std::find(listak.begin(), listak.end(), std::filesystem::path("--"));
+    const auto kerte = [&](const char* opcio) {
+        return std::find(listak.begin(), opciok_vege, std::filesystem::path(opcio)) != opciok_vege;
+    };
+    if (kerte("--help") || kerte("-h")) {
+        szoveg(hasznalat);
+        kilepes_elott();
+        return 0;
+    }
+    if (kerte("--version")) {
+        szoveg("rendez " VIRAGNEV_VALTOZAT "\n");
+        kilepes_elott();
+        return 0;
+    }
+    if (opciok_vege != listak.end()) {
+        listak.erase(opciok_vege);
+    }
     if (listak.empty()) {
-        szoveg("Hasznalat: rendez LISTA...\n"
-               "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev kivanja.\n"
-               "Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n");
+        szoveg(hasznalat);
         kilepes_elott();
         return 2;
     }

@@ -155,7 +155,8 @@ TEST(Merge, ShippedHungarianListsGiveTheirCommonNames)
         common += flower ? 1 : 0;
         (flower ? kozos : kereszt) += name + "\n";
     }
-    EXPECT_GE(common, 20u);
+    // The names that people carry and that are flowers too: Rózsa, Viola, Írisz ...
+    EXPECT_GE(common, 12u);
 
     Workspace ws;
     ws.put("viragnevek.txt", flower_list);

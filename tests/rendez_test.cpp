@@ -53,6 +53,13 @@ void PrintTo(const RendezCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// What rendez says when asked for help, or given no list.
+const std::string usage =
+    "Hasznalat: rendez LISTA...\n"
+    "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev kivanja.\n"
+    "Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"
+    "rendez --help (-h): ez a leiras; rendez --version: a valtozat. A -- utan minden nev lista.\n";
+
 // `text` `times` times over.
 std::string repeated(const std::string& text, int times)
 {
@@ -869,11 +876,54 @@ TEST(Rendez, SaysHowToUseItWithoutAList)
     Workspace ws;
     const Outcome o = ws.run("", rendez_with({}));
     EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.out, nl("Hasznalat: rendez LISTA...\n"
-                        "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev kivanja.\n"
-                        "Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"));
+    EXPECT_EQ(o.out, nl(usage));
     EXPECT_EQ(o.err, "");
 }
+
+// The options console tools have, up to `--`; a list named like one comes
+// after `--`, or as ./--help.
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string sorted{}; // the list named "--help", if the case sorts it
+};
+
+// Cases print as their names.
+void PrintTo(const OptionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Option : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(Option, IsAnsweredAsConsoleToolsDo)
+{
+    const OptionCase& c = GetParam();
+    Workspace ws;
+    ws.put("--help", "b\na\n");
+    ws.put("lista.txt", "d\nc\n");
+    const Outcome o = ws.run("", rendez_with(c.args));
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, nl(c.out));
+    EXPECT_EQ(o.err, "");
+    EXPECT_BYTES(ws.get("--help"), c.sorted.empty() ? "b\na\n" : c.sorted);
+    EXPECT_BYTES(ws.get("lista.txt"), "d\nc\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Option,
+    testing::Values(
+        OptionCase{"Help", {"--help"}, 0, usage}, OptionCase{"H", {"-h"}, 0, usage},
+        OptionCase{"HelpBeforeAList", {"--help", "lista.txt"}, 0, usage},
+        OptionCase{"HelpAfterAList", {"lista.txt", "-h"}, 0, usage},
+        OptionCase{"Version", {"--version"}, 0, "rendez " VIRAGNEV_VALTOZAT "\n"},
+        OptionCase{"NothingAfterTheEndOfOptions", {"--"}, 2, usage},
+        OptionCase{
+            "AListNamedHelpAfterTheEndOfOptions", {"--", "--help"}, 0, "--help: 2 sor rendezve\n", "a\nb\n"},
+        OptionCase{"AListNamedHelpAsAPath", {"./--help"}, 0, "./--help: 2 sor rendezve\n", "a\nb\n"}),
+    case_name);
 
 // In a console of its own, as a drag onto rendez.exe starts it, it waits for
 // Enter once it has said what it did; elsewhere it ends at once.

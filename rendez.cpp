@@ -900,7 +900,7 @@ constexpr const char* hasznalat =
     "Hasznalat: rendez LISTA...\n"
     "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev kivanja.\n"
     "Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"
-    "rendez --help (-h): ez a leiras; rendez --version: a valtozat. A -- utan minden nev lista.\n";
+    "Kapcsolok: --help (-h) ez a leiras, --version a valtozat; -- utan csak listak.\n";
 
 int main(int argc, char** argv)
 {

@@ -54,11 +54,10 @@ void PrintTo(const RendezCase& c, std::ostream* os)
 }
 
 // What rendez says when asked for help, or given no list.
-const std::string usage =
-    "Hasznalat: rendez LISTA...\n"
-    "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev kivanja.\n"
-    "Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"
-    "rendez --help (-h): ez a leiras; rendez --version: a valtozat. A -- utan minden nev lista.\n";
+const std::string usage = "Hasznalat: rendez LISTA...\n"
+                          "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev kivanja.\n"
+                          "Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"
+                          "Kapcsolok: --help (-h) ez a leiras, --version a valtozat; -- utan csak listak.\n";
 
 // `text` `times` times over.
 std::string repeated(const std::string& text, int times)

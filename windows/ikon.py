@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""The programs' icon: a violet flower with a name tag hung on its stem.
+"""The programs' icons: viragnev's, a violet flower with a name tag hung on
+its stem; rendez's, the same flower beside a card of lines put in order,
+short to long, so that the two tell apart at 16 pixels with extensions
+hidden. Tag and card have a dark edge round a light face, and stay visible
+on a white and on a dark background alike.
 
 Drawn here as shapes on a unit square and written as a Windows .ico in the
 sizes Explorer asks for (16, 32, 48 and 256 pixels). Run by the build:
 
-    python3 windows/ikon.py OUT.ico
+    python3 windows/ikon.py viragnev|rendez OUT.ico
 
 The same script gives the same bytes on every run: no dates, no randomness.
 The small sizes are 32-bit bitmaps, which every Windows shows; the 256-pixel
@@ -24,11 +28,10 @@ PETAL = (176, 82, 190)
 HEART = (250, 200, 40)
 STEM = (46, 128, 52)
 LEAF = (70, 160, 70)
-TAG_EDGE = (70, 70, 80)
-TAG = (255, 250, 235)
-WRITING = (90, 90, 110)
-
-FLOWER = (0.40, 0.34)  # centre of the flower head
+TAG_EDGE = (40, 40, 52)
+TAG = (255, 224, 110)
+WRITING = (40, 40, 52)
+LINES = (30, 70, 170)
 
 
 def ellipse(cx, cy, rx, ry, turn=0.0):
@@ -71,42 +74,72 @@ def rounded_box(x0, y0, x1, y1, r, turn):
     return inside
 
 
-def shapes():
-    """The drawing, back to front: (test, colour) pairs."""
-    fx, fy = FLOWER
+def flower(fx, fy, k, stem_end):
+    """A flower head at (fx, fy), `k` times the full size, on a stem to
+    `stem_end`, with a leaf: (test, colour) pairs, back to front."""
     drawn = [
-        (segment(fx, fy, fx + 0.02, 0.97, 0.075), STEM),
-        (ellipse(fx - 0.13, 0.74, 0.15, 0.055, -0.6), LEAF),
-        # The tag's string, from the stem to the tag's hole.
-        (segment(fx + 0.015, 0.66, 0.62, 0.62, 0.025), TAG_EDGE),
+        (segment(fx, fy, stem_end[0], stem_end[1], 0.075 * k), STEM),
+        (ellipse(fx - 0.13 * k, fy + 0.40 * k, 0.15 * k, 0.055 * k, -0.6), LEAF),
     ]
-    tag_turn = 0.28
+    for edge, rx, ry, colour in ((True, 0.165, 0.115, PETAL_EDGE), (False, 0.14, 0.092, PETAL)):
+        for i in range(5):
+            a = -math.pi / 2 + i * 2 * math.pi / 5
+            px, py = fx + 0.17 * k * math.cos(a), fy + 0.17 * k * math.sin(a)
+            drawn.append((ellipse(px, py, rx * k, ry * k, a), colour))
     drawn += [
-        (rounded_box(0.56, 0.56, 0.98, 0.84, 0.06, tag_turn), TAG_EDGE),
-        (rounded_box(0.58, 0.58, 0.96, 0.82, 0.045, tag_turn), TAG),
-        (ellipse(0.63, 0.63, 0.025, 0.025), TAG_EDGE),
-        # Two lines of writing on the tag.
-        (segment(0.70, 0.66, 0.89, 0.715, 0.04), WRITING),
-        (segment(0.67, 0.735, 0.83, 0.78, 0.04), WRITING),
-    ]
-    for i in range(5):
-        a = -math.pi / 2 + i * 2 * math.pi / 5
-        px, py = fx + 0.17 * math.cos(a), fy + 0.17 * math.sin(a)
-        drawn.append((ellipse(px, py, 0.165, 0.115, a), PETAL_EDGE))
-    for i in range(5):
-        a = -math.pi / 2 + i * 2 * math.pi / 5
-        px, py = fx + 0.17 * math.cos(a), fy + 0.17 * math.sin(a)
-        drawn.append((ellipse(px, py, 0.14, 0.092, a), PETAL))
-    drawn += [
-        (ellipse(fx, fy, 0.095, 0.095), PETAL_EDGE),
-        (ellipse(fx, fy, 0.08, 0.08), HEART),
+        (ellipse(fx, fy, 0.095 * k, 0.095 * k), PETAL_EDGE),
+        (ellipse(fx, fy, 0.08 * k, 0.08 * k), HEART),
     ]
     return drawn
 
 
-def render(size):
+def viragnev(size):
+    """The flower, and the name tag on a string from its stem. The flower
+    is drawn last, so that its petals lie over the string. At 16 pixels the
+    tag hangs straight and bears one line, which stays a line there."""
+    fx, fy = 0.38, 0.32
+    small = size <= 16
+    tag_turn = 0.0 if small else 0.28
+    drawn = [
+        # The tag's string, from the stem to the tag's hole.
+        (segment(fx + 0.015, 0.62, 0.58, 0.60, 0.035), TAG_EDGE),
+        (rounded_box(0.50, 0.50, 1.00, 0.88, 0.07, tag_turn), TAG_EDGE),
+        (rounded_box(0.56, 0.56, 0.94, 0.82, 0.04, tag_turn), TAG),
+    ]
+    if small:
+        drawn.append((segment(0.63, 0.69, 0.88, 0.69, 0.07), WRITING))
+    else:
+        drawn += [
+            (ellipse(0.61, 0.61, 0.03, 0.03), TAG_EDGE),
+            # Two lines of writing on the tag.
+            (segment(0.68, 0.645, 0.89, 0.70, 0.05), WRITING),
+            (segment(0.65, 0.735, 0.83, 0.78, 0.05), WRITING),
+        ]
+    plant = flower(fx, fy, 1.0, (fx + 0.02, 0.97))
+    return plant[:2] + drawn + plant[2:]
+
+
+def rendez(size):
+    """A smaller flower at the top left, and below it to the right an
+    upright card with three lines that grow longer downwards: a list put
+    in order."""
+    drawn = flower(0.27, 0.26, 0.75, (0.28, 0.62))
+    drawn += [
+        (rounded_box(0.36, 0.42, 1.00, 1.00, 0.08, 0.0), TAG_EDGE),
+        (rounded_box(0.41, 0.47, 0.95, 0.95, 0.05, 0.0), TAG),
+        (segment(0.52, 0.58, 0.64, 0.58, 0.085), LINES),
+        (segment(0.52, 0.71, 0.74, 0.71, 0.085), LINES),
+        (segment(0.52, 0.84, 0.84, 0.84, 0.085), LINES),
+    ]
+    return drawn
+
+
+DRAWINGS = {"viragnev": viragnev, "rendez": rendez}
+
+
+def render(size, shapes):
     """RGBA rows, top row first, each pixel the mean of a grid of samples."""
-    drawn = shapes()
+    drawn = shapes(size)
     grid = 4 if size <= 48 else 3
     rows = []
     for py in range(size):
@@ -163,10 +196,10 @@ def bitmap(size, rows):
     return header + bytes(pixels) + bytes(mask)
 
 
-def icon():
+def icon(shapes):
     images = []
     for size in SIZES:
-        rows = render(size)
+        rows = render(size, shapes)
         images.append((size, png(size, rows) if size >= 256 else bitmap(size, rows)))
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
@@ -178,7 +211,7 @@ def icon():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: ikon.py OUT.ico")
-    with open(sys.argv[1], "wb") as f:
-        f.write(icon())
+    if len(sys.argv) != 3 or sys.argv[1] not in DRAWINGS:
+        sys.exit("usage: ikon.py viragnev|rendez OUT.ico")
+    with open(sys.argv[2], "wb") as f:
+        f.write(icon(DRAWINGS[sys.argv[1]]))

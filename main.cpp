@@ -589,6 +589,25 @@ bool avx2_van()
         __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
     return van;
 }
+
+// Where it also has AVX-512 with its byte permutes and compresses (VBMI,
+// VBMI2), eight lines at a time (`atlep_avx512`), in a third of the AVX2
+// pass's instructions a line. A test build leaves it out, so that the AVX2
+// pass is still reached on such a processor.
+#ifndef VIRAGNEV_AVX512_NELKUL
+#define VIRAGNEV_AVX512 1
+#define VIRAGNEV_AVX512_CEL                                                                                  \
+    __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi,avx512vbmi2,avx2,bmi,popcnt")))
+
+bool avx512_van()
+{
+    static const bool van = avx2_van() && __builtin_cpu_supports("avx512f") &&
+                            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vbmi") &&
+                            __builtin_cpu_supports("avx512vbmi2");
+    return van;
+}
+#endif
 #endif
 
 // Reads one answer from standard input's bytes into `szo`, as `valasz` says,
@@ -1574,6 +1593,218 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
     f.rendezetlen = f.rendezetlen || rendezetlen || _mm256_movemask_epi8(csokkeno) != 0;
     return lent;
 }
+
+#ifdef VIRAGNEV_AVX512
+// GCC 12's AVX-512 intrinsics start their results from an undefined vector,
+// which its own warning on values used before they are set then flags.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// Eight bytes of each of the eight lines that start at `alap` + `kezdet`,
+// from byte `tol` of each on, big-endian, as `atlep_avx512` takes them
+// (`vegek` is its line-end array at the group, `veg` the end of the data).
+// Past a line's end they are the bytes that follow it.
+VIRAGNEV_AVX512_CEL inline __m512i nyolc_sor(const char* alap, const std::uint32_t* vegek, __m256i kezdet,
+                                             unsigned tol, const char* veg)
+{
+    const std::uint32_t k0 = vegek[0] + 1;
+    const std::uint32_t tav = vegek[7] + 1 - k0;
+    if (tav + tol + 8 <= 128 && alap + k0 + 128 <= veg + tartalek) {
+        const char* const p = alap + k0;
+        const __m512i hol = _mm512_maskz_cvtepu32_epi64(
+            0xff, _mm256_sub_epi32(kezdet, _mm256_set1_epi32(static_cast<int>(k0))));
+        // Each lane's offset in all its eight bytes, then the offsets of its
+        // eight bytes, the first in the top byte.
+        const __m512i szet =
+            _mm512_shuffle_epi8(hol, _mm512_set_epi64(0x0808080808080808, 0, 0x0808080808080808, 0,
+                                                      0x0808080808080808, 0, 0x0808080808080808, 0));
+        const __m512i index = _mm512_add_epi8(szet, _mm512_set1_epi64(static_cast<std::int64_t>(
+                                                        0x0001020304050607 + 0x0101010101010101 * tol)));
+        return _mm512_permutex2var_epi8(_mm512_loadu_si512(p), index, _mm512_loadu_si512(p + 64));
+    }
+    alignas(64) std::uint64_t egyenkent[8];
+    for (std::size_t i = 0; i < 8; ++i) {
+        egyenkent[i] = elso8(alap + vegek[i] + 1 + tol);
+    }
+    return _mm512_load_si512(egyenkent);
+}
+
+// `atlep_avx2`'s stages, eight lines at a time. What differs, and why:
+// - The line ends: a word's line-feed mask compresses the offsets 0 to 63
+//   into its first bytes (`vpcompressb`), which go out sixteen at a time as
+//   32-bit offsets from the read-ahead's start, instead of one `tzcnt` and
+//   one pointer a line. Lines left over at the end of a group wait for the
+//   next words; only at the end of the data read do they take the one-line
+//   steps.
+// - The numbers: one byte permute (`vpermt2b`) picks each line's first
+//   eight bytes, already big-endian, from the 128 bytes at the group's first
+//   line; the length mask and byte make `bejegyzes`'s numbers. A group that
+//   spans more than that window, or that ends too near the end of the data,
+//   loads its lines one by one instead.
+// - Order and bound: unsigned compares, with the lane before taken by
+//   `valignq`. Ties between long entries compare bytes 7 to 14 the same way,
+//   and only a tie there too takes `kisebb`.
+// A group in which a line does not sort below the bound takes the one-line
+// steps, as in the AVX2 pass.
+VIRAGNEV_AVX512_CEL bool atlep_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+{
+    Hely h = f.h;
+    const char* const alap = h.tar;
+    Bejegyzes elozo = df;
+    std::uint64_t elozo_k = df.kulcs;
+    bool rendezetlen = false;
+    __mmask8 csokkeno = 0;
+    // vegek[j] is the offset from `alap` of the line feed that ends line j,
+    // vegek[0] that of the one before: line j is [vegek[j - 1] + 1,
+    // vegek[j]). Offsets are taken modulo 2^32, so that the line feed
+    // before the read-ahead's first byte is -1. Room for a whole word's 64
+    // beyond the 63rd line, written sixteen at a time.
+    std::uint32_t vegek[1 + 63 + 64];
+    const auto sor_j = [&](std::size_t j) {
+        return bejegyzes(alap + vegek[j - 1] + 1, vegek[j] - vegek[j - 1] - 1);
+    };
+    bool lent = true;
+    const auto lepes = [&](std::size_t j) {
+        const Bejegyzes uj = sor_j(j);
+        rendezetlen = rendezetlen || kisebb(uj, elozo);
+        elozo = uj;
+        elozo_k = uj.kulcs;
+        if (uj.kulcs < fk || kisebb(uj, *felso)) {
+            return true;
+        }
+        lf_utan(h, alap + vegek[j]);
+        return false;
+    };
+    static constexpr unsigned char sorszamok[64] = {
+        0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+        22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+        44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+    const __m512i helyek = _mm512_loadu_si512(sorszamok);
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const __m512i hatar = _mm512_set1_epi64(static_cast<std::int64_t>(fk));
+    const __m512i also_bajt = _mm512_set1_epi64(0xff);
+    const __m512i nyolc = _mm512_set1_epi64(8);
+    vegek[0] = static_cast<std::uint32_t>(h.kov - 1 - alap);
+    std::size_t n = 0;
+    while (lent) {
+        // The line ends.
+        while (n < 64) {
+            if (h.bitek == 0) {
+                if (h.szovege >= h.veg) {
+                    break;
+                }
+                h.bitek = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(h.szovege), lf);
+                h.szovege += szohossz;
+                continue;
+            }
+            const __m512i hol = _mm512_maskz_compress_epi8(h.bitek, helyek);
+            const __m512i szo = _mm512_set1_epi32(static_cast<int>(h.szovege - szohossz - alap));
+            const auto db = static_cast<std::size_t>(_mm_popcnt_u64(h.bitek));
+            std::uint32_t* const ide = vegek + n + 1;
+            _mm512_storeu_si512(
+                ide, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(
+                                          0xffff, _mm256_castsi256_si128(_mm512_castsi512_si256(hol))),
+                                      szo));
+            if (db > 16) {
+                _mm512_storeu_si512(
+                    ide + 16, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(
+                                                   0xffff, _mm512_maskz_extracti32x4_epi32(0xf, hol, 1)),
+                                               szo));
+                if (db > 32) {
+                    _mm512_storeu_si512(
+                        ide + 32, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(
+                                                       0xffff, _mm512_maskz_extracti32x4_epi32(0xf, hol, 2)),
+                                                   szo));
+                    if (db > 48) {
+                        _mm512_storeu_si512(
+                            ide + 48,
+                            _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(
+                                                 0xffff, _mm512_maskz_extracti32x4_epi32(0xf, hol, 3)),
+                                             szo));
+                    }
+                }
+            }
+            n += db;
+            h.bitek = 0;
+        }
+        const bool vege = n < 64;
+        // The numbers, the order and the bound, eight lines a step.
+        std::size_t j = 1;
+        for (; lent && j + 7 <= n; j += 8) {
+            const __m256i veg32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(vegek + j));
+            const __m256i kezdet32 = _mm256_add_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(vegek + j - 1)), _mm256_set1_epi32(1));
+            const __m512i hossz = _mm512_cvtepu32_epi64(_mm256_sub_epi32(veg32, kezdet32));
+            // The first min(length, 7) bytes, and below them min(length, 8).
+            const __m512i utana = _mm512_srlv_epi64(_mm512_set1_epi64(-1), _mm512_slli_epi64(hossz, 3));
+            const __m512i k =
+                _mm512_or_si512(_mm512_andnot_si512(_mm512_or_si512(utana, also_bajt),
+                                                    nyolc_sor(alap, vegek + j - 1, kezdet32, 0, h.veg)),
+                                _mm512_min_epu64(hossz, nyolc));
+            if (_mm512_cmplt_epu64_mask(k, hatar) == 0xff) {
+                const __m512i e =
+                    _mm512_alignr_epi64(k, _mm512_set1_epi64(static_cast<std::int64_t>(elozo_k)), 7);
+                csokkeno |= _mm512_cmpgt_epu64_mask(e, k);
+                const __mmask8 dontetlen = _mm512_mask_cmpeq_epu64_mask(
+                    _mm512_cmpeq_epu64_mask(e, k), _mm512_and_si512(k, also_bajt), nyolc);
+                if (dontetlen != 0) {
+                    // Bytes 7 to 14, with zeros past the entries' ends.
+                    const __m512i utana2 = _mm512_srlv_epi64(
+                        _mm512_set1_epi64(-1),
+                        _mm512_slli_epi64(_mm512_sub_epi64(hossz, _mm512_set1_epi64(7)), 3));
+                    const __m512i k2 =
+                        _mm512_andnot_si512(utana2, nyolc_sor(alap, vegek + j - 1, kezdet32, 7, h.veg));
+                    const Bejegyzes elotte = j > 1 ? sor_j(j - 1) : elozo;
+                    const std::size_t n2 = std::min<std::size_t>(elotte.d.size() - 7, 8);
+                    const std::uint64_t elotte_k2 =
+                        elso8(elotte.d.data() + 7) & ~(n2 < 8 ? ~std::uint64_t{0} >> (8 * n2) : 0);
+                    const __m512i e2 =
+                        _mm512_alignr_epi64(k2, _mm512_set1_epi64(static_cast<std::int64_t>(elotte_k2)), 7);
+                    csokkeno |= _mm512_mask_cmpgt_epu64_mask(dontetlen, e2, k2);
+                    for (unsigned d = _mm512_mask_cmpeq_epu64_mask(dontetlen, e2, k2); d != 0; d &= d - 1) {
+                        const std::size_t i = j + _tzcnt_u32(d);
+                        rendezetlen = rendezetlen || kisebb(sor_j(i), i > 1 ? sor_j(i - 1) : elozo);
+                    }
+                }
+                elozo_k = static_cast<std::uint64_t>(_mm_extract_epi64(_mm512_extracti64x2_epi64(k, 3), 1));
+                continue;
+            }
+            if (j > 1) {
+                elozo = sor_j(j - 1);
+            }
+            for (std::size_t i = j; lent && i < j + 8; ++i) {
+                lent = lepes(i);
+            }
+        }
+        if (!lent) {
+            break;
+        }
+        if (j > 1) {
+            elozo = sor_j(j - 1);
+        }
+        if (vege) {
+            for (; lent && j <= n; ++j) {
+                lent = lepes(j);
+            }
+            if (lent) {
+                h.kov = alap + vegek[n] + 1;
+            }
+            break;
+        }
+        // The lines left over wait for the next words.
+        std::copy(vegek + j - 1, vegek + n + 1, vegek);
+        n -= j - 1;
+    }
+    f.h = h;
+    df = elozo;
+    f.rendezetlen = f.rendezetlen || rendezetlen || csokkeno != 0;
+    return lent;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
 #endif
 
 // Check 1 for a whole run of flower names: reads the entries of `f` into
@@ -1589,6 +1820,11 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     const std::uint64_t fk = felso != nullptr ? felso->kulcs : ~std::uint64_t{0};
     for (;;) {
         const bool lent = f.h.cr ? atlep_olvasottakon<true>(f, df, felso, fk)
+#ifdef VIRAGNEV_AVX512
+                          // Its offsets are 32 bits: a read-ahead of 4 GiB takes the AVX2 pass.
+                          : avx512_van() && static_cast<std::uint64_t>(f.h.veg - f.h.tar) >> 32 == 0
+                              ? atlep_avx512(f, df, felso, fk)
+#endif
 #ifdef VIRAGNEV_AVX2
                           : avx2_van() ? atlep_avx2(f, df, felso, fk)
 #endif

@@ -204,7 +204,9 @@ bool has_mode(int flags)
 
 } // namespace
 
-// open and open64 are the same call on a 64-bit system.
+// open and open64 are the same call on a 64-bit system. The C library
+// names their parameters as only it may name things.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int open(const char* path, int flags, ...)
 {
     static const auto real_open = real<int (*)(const char*, int, ...)>("open");
@@ -218,6 +220,7 @@ extern "C" int open(const char* path, int flags, ...)
     return after_open(real_open(path, flags, mode));
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int open64(const char* path, int flags, ...)
 {
     static const auto real_open64 = real<int (*)(const char*, int, ...)>("open64");

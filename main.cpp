@@ -1166,6 +1166,54 @@ bool van_cr(const char* p, const char* veg)
 #endif
 }
 
+#ifdef VIRAGNEV_AVX512
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// The refill's two looks at what came, in one walk of 64 bytes a step, as
+// the AVX-512 pass learns them: whether a CR stands in [p - 1, veg), as
+// `van_cr` says, and, where `u` is given, the UTF-8 check of [p, veg), as
+// `utf8_ellenoriz` makes it (ASCII, and letters of two bytes each, a whole
+// stretch at once; any other stretch byte by byte). The bytes behind `veg`
+// are zeros.
+VIRAGNEV_AVX512_CEL bool atnez_avx512(Utf8* u, const char* p, const char* veg)
+{
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i c0 = _mm512_set1_epi8(static_cast<char>(0xc0));
+    const __m512i e0 = _mm512_set1_epi8(static_cast<char>(0xe0));
+    const __m512i fe = _mm512_set1_epi8(static_cast<char>(0xfe));
+    const __m512i x80 = _mm512_set1_epi8(static_cast<char>(0x80));
+    Utf8 semmi;
+    semmi.nem = true;
+    Utf8& v = u != nullptr ? *u : semmi;
+    __mmask64 crek = p[-1] == '\r' ? 1 : 0;
+    for (; p < veg; p += 64) {
+        const __m512i x = _mm512_loadu_si512(p);
+        crek |= _mm512_cmpeq_epi8_mask(x, cr);
+        const __mmask64 magas = _mm512_movepi8_mask(x);
+        if (v.nem || (v.hatra == 0 && magas == 0)) {
+            continue;
+        }
+        if (v.hatra <= 1) {
+            const __mmask64 folytatas = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, c0), x80);
+            const __mmask64 vezeto = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, e0), c0) &
+                                     ~_mm512_cmpeq_epi8_mask(_mm512_and_si512(x, fe), c0);
+            if ((vezeto << 1 | v.hatra) == folytatas && (vezeto | folytatas) == magas) {
+                v.betu = v.betu || folytatas != 0;
+                v.hatra = static_cast<unsigned>(vezeto >> 63);
+                continue;
+            }
+        }
+        utf8_bajtonkent(v, p, veg - p < 64 ? veg : p + 64);
+    }
+    return crek != 0;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
 // Reads once more from the list's file, behind the data there: one read of
 // the operating system, straight into the read-ahead, so that a pipe or a
 // terminal hands on each line as it comes. Returns false at the end of the
@@ -1186,7 +1234,12 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
         return false;
     }
     std::memset(h.veg + jott, 0, tartalek);
-    if (f.ellenorzott) {
+#ifdef VIRAGNEV_AVX512
+    const bool egy_menetben = avx512_van();
+#else
+    const bool egy_menetben = false;
+#endif
+    if (f.ellenorzott && !egy_menetben) {
         utf8_ellenoriz(f.utf8, h.veg, h.veg + jott);
     }
     // When the read went on inside the word the scan is in, the scan gets
@@ -1198,7 +1251,14 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
     // Lines are only read on when none of them ends in the data there: the
     // next line feed is in what came, and the CR before it, if any, is in
     // that or right in front of it.
-    h.cr = van_cr(h.veg - 1, h.veg + jott);
+#ifdef VIRAGNEV_AVX512
+    if (egy_menetben) {
+        h.cr = atnez_avx512(f.ellenorzott ? &f.utf8 : nullptr, h.veg, h.veg + jott);
+    } else
+#endif
+    {
+        h.cr = van_cr(h.veg - 1, h.veg + jott);
+    }
     h.veg += jott;
     return true;
 }

@@ -12,7 +12,8 @@
 //      the encoding signature and the UTF-8 check, the line scan, `olvaso`,
 //      and `atlep`, which passes over a run of flower names (its loop over
 //      the lines read is `atlep_olvasottakon`, and where the processor has
-//      AVX2, for lines without a CR, `atlep_avx2`);
+//      AVX2, for lines without a CR, `atlep_avx2`, or with AVX-512,
+//      `atlep_avx512`, each the fallback of the one after it);
 //   5. the writer, `iro`, and the guard for a result that is also an input;
 //   6. `Feladat`, whose merge loop is its three numbered checks;
 //   7. `main`, the dialogue.

@@ -40,7 +40,10 @@ int main(int argc, char** argv)
     unsigned long long steps = 0;
     while (WIFSTOPPED(status)) {
         const int sig = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
-        if (ptrace(PTRACE_SINGLESTEP, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(sig))) != 0) {
+        // ptrace takes the signal to pass on in its pointer argument.
+        void* const passed =
+            reinterpret_cast<void*>(static_cast<long>(sig)); // NOLINT(performance-no-int-to-ptr)
+        if (ptrace(PTRACE_SINGLESTEP, pid, nullptr, passed) != 0) {
             break;
         }
         waitpid(pid, &status, 0);

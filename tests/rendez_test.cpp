@@ -851,6 +851,37 @@ INSTANTIATE_TEST_SUITE_P(
                     HiddenExtensionCase{"TxtAfterTxt", {"nevek.txt.txt"}, "nevek.txt.txt", "nevek.txt"}),
     case_name);
 
+// A device name (COM1 and its kind) opens a device, which is no list: what
+// opened is looked at before it is read, as reading it could wait for ever.
+// Wine names its devices by links in its prefix's dosdevices folder, so the
+// case makes COM7 a FIFO that it holds open, whose read would wait.
+TEST(Rendez, LeavesADeviceNameAloneOnWindows)
+{
+    if (!windows_leg()) {
+        GTEST_SKIP() << "device names are Windows'";
+    }
+    const std::string prefix = env_or("WINEPREFIX", "");
+    if (prefix.empty()) {
+        GTEST_SKIP() << "no wine prefix named in WINEPREFIX";
+    }
+    Workspace ws;
+    const fs::path fifo = ws.dir().parent_path() / "io" / "com7";
+    ASSERT_TRUE(make_fifo(fifo));
+    // Open for reading and writing, so that neither end waits.
+    const int held = open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    const fs::path device = fs::path(prefix) / "dosdevices" / "com7";
+    std::error_code ignored;
+    fs::remove(device, ignored);
+    fs::create_symlink(fifo, device);
+    const Outcome o = ws.run("", rendez_with({"COM7"}));
+    fs::remove(device, ignored);
+    close(held);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, nl("hibas:COM7\n"));
+}
+
 // The read-only attribute: Windows would not let the sorted list take the
 // list's place.
 TEST(Rendez, LeavesAReadOnlyListOnWindows)

@@ -1748,9 +1748,13 @@ VIRAGNEV_AVX512_CEL bool atlep_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* 
     const __m512i nyolc = _mm512_set1_epi64(8);
     vegek[0] = static_cast<std::uint32_t>(h.kov - 1 - alap);
     std::size_t n = 0;
+    // The first group takes eight lines or a few more, the others 64 or a
+    // few more, as in the AVX2 pass: a run that ends at once looks at few
+    // line ends in vain.
+    std::size_t csoport = 8;
     while (lent) {
         // The line ends.
-        while (n < 64) {
+        while (n < csoport) {
             if (h.bitek == 0) {
                 if (h.szovege >= h.veg) {
                     break;
@@ -1789,7 +1793,8 @@ VIRAGNEV_AVX512_CEL bool atlep_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* 
             n += db;
             h.bitek = 0;
         }
-        const bool vege = n < 64;
+        const bool vege = n < csoport;
+        csoport = 64;
         // The numbers, the order and the bound, eight lines a step.
         std::size_t j = 1;
         for (; lent && j + 7 <= n; j += 8) {

@@ -7,7 +7,8 @@
 // runs PROGRAM with INPUT on its standard input and its output thrown away,
 // and prints the count. It is some ten thousand times slower than the
 // program itself, so bench/run counts two list sizes and takes the
-// difference, which leaves out the start-up and the end.
+// difference, which leaves out the start-up and the end. A string
+// instruction (`rep movsb`) counts once for each of its rounds.
 
 #include <fcntl.h>
 #include <sys/ptrace.h>

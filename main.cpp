@@ -130,6 +130,11 @@ void visszatesz()
 // name may be quoted, and a name that opens no file, or names a folder, opens
 // its `.txt` or else its `.csv` sibling. On POSIX a name is a word of bytes,
 // as it came.
+//
+// A list that has a result's name waits under a name of its own while the
+// run lasts (`felretesz`): POSIX moves an open file, Windows none, so there
+// the run stops before anything changes. POSIX also answers the signals that
+// end a run, and a file-size limit, as failures (`jelekre_felkeszul`).
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>

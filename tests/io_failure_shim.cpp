@@ -202,6 +202,14 @@ bool has_mode(int flags)
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
 }
 
+// Opens `path` through `real_open` with the mode that comes with `flags`
+// among `rest`, the open's variable arguments.
+template <typename Open> int opened(Open real_open, const char* path, int flags, va_list rest)
+{
+    const mode_t mode = has_mode(flags) ? static_cast<mode_t>(va_arg(rest, unsigned)) : 0;
+    return after_open(real_open(path, flags, mode));
+}
+
 } // namespace
 
 // open and open64 are the same call on a 64-bit system. The C library
@@ -210,28 +218,22 @@ bool has_mode(int flags)
 extern "C" int open(const char* path, int flags, ...)
 {
     static const auto real_open = real<int (*)(const char*, int, ...)>("open");
-    mode_t mode = 0;
-    if (has_mode(flags)) {
-        va_list rest;
-        va_start(rest, flags);
-        mode = static_cast<mode_t>(va_arg(rest, unsigned));
-        va_end(rest);
-    }
-    return after_open(real_open(path, flags, mode));
+    va_list rest;
+    va_start(rest, flags);
+    const int fd = opened(real_open, path, flags, rest);
+    va_end(rest);
+    return fd;
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int open64(const char* path, int flags, ...)
 {
     static const auto real_open64 = real<int (*)(const char*, int, ...)>("open64");
-    mode_t mode = 0;
-    if (has_mode(flags)) {
-        va_list rest;
-        va_start(rest, flags);
-        mode = static_cast<mode_t>(va_arg(rest, unsigned));
-        va_end(rest);
-    }
-    return after_open(real_open64(path, flags, mode));
+    va_list rest;
+    va_start(rest, flags);
+    const int fd = opened(real_open64, path, flags, rest);
+    va_end(rest);
+    return fd;
 }
 
 extern "C" int close(int fd)

@@ -528,6 +528,16 @@ TEST(Rendez, LeavesAReadOnlyList)
     EXPECT_EQ(std::distance(fs::directory_iterator(ws.dir()), fs::directory_iterator()), 1);
 }
 
+// Expects the file at `path` to be `uid`'s, of group `gid`, with `mode`.
+void expect_owner(const fs::path& path, uid_t uid, gid_t gid, unsigned mode)
+{
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+}
+
 // Root sorting another user's list leaves it that user's, with its
 // set-group-ID bit.
 TEST(Rendez, KeepsTheOwnerWhenRunAsRoot)
@@ -545,11 +555,7 @@ TEST(Rendez, KeepsTheOwnerWhenRunAsRoot)
     const Outcome o = ws.run("", rendez_with({"lista.txt"}));
     EXPECT_EQ(o.status, 0);
     EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
-    struct stat st {};
-    ASSERT_EQ(stat(ws.file("lista.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, other_uid);
-    EXPECT_EQ(st.st_gid, other_gid);
-    EXPECT_EQ(st.st_mode & 07777, 02640u);
+    expect_owner(ws.file("lista.txt"), other_uid, other_gid, 02640);
 }
 
 // A user who is in the list's group but does not own it: the owner cannot
@@ -565,8 +571,7 @@ TEST(Rendez, KeepsTheGroupWhereTheOwnerCannotBeKept)
     constexpr gid_t list_group = 100;
     Workspace ws;
     ws.put("lista.txt", "b\na\n");
-    fs::permissions(ws.dir().parent_path(),
-                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    ws.let_others_through();
     ASSERT_EQ(chown(ws.dir().c_str(), other_uid, other_gid), 0);
     ASSERT_EQ(chown(ws.file("lista.txt").c_str(), 0, list_group), 0);
     ASSERT_EQ(chmod(ws.file("lista.txt").c_str(), 0664), 0);
@@ -577,11 +582,7 @@ TEST(Rendez, KeepsTheGroupWhereTheOwnerCannotBeKept)
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
-    struct stat st {};
-    ASSERT_EQ(stat(ws.file("lista.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, other_uid);
-    EXPECT_EQ(st.st_gid, list_group);
-    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    expect_owner(ws.file("lista.txt"), other_uid, list_group, 0664);
 }
 
 // Started to ignore a hangup (nohup), it goes on ignoring it: the hangup
@@ -703,8 +704,7 @@ TEST_P(SetIdBits, StayForAUserWhoIsNotRoot)
     Workspace ws;
     ws.put("lista.txt", "b\na\n");
     if (as_other_user) {
-        fs::permissions(ws.dir().parent_path(),
-                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        ws.let_others_through();
         ASSERT_EQ(chown(ws.dir().c_str(), other_uid, other_gid), 0);
         ASSERT_EQ(chown(ws.file("lista.txt").c_str(), other_uid, other_gid), 0);
     }

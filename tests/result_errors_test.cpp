@@ -210,8 +210,7 @@ TEST_P(ListKept, WhenTheRunFails)
     if (c.as_other_user) {
         // A shared folder (mode 1777): user 65534 may add names there and
         // move its own kozosnev.txt, but not take root's kereszt.txt away.
-        fs::permissions(ws.dir().parent_path(),
-                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        ws.let_others_through();
         fs::permissions(ws.dir(), fs::perms::all | fs::perms::sticky_bit);
         ASSERT_EQ(chown(ws.file("kozosnev.txt").c_str(), other_uid, other_gid), 0);
         options.other_user = true;

@@ -223,6 +223,13 @@ public:
     std::string output_so_far() const { return read_file(root_ / "io" / "stdout").value_or(""); }
     std::string error_so_far() const { return read_file(root_ / "io" / "stderr").value_or(""); }
 
+    // Lets another user reach dir() (the folder around it is the owner's
+    // alone otherwise); what it may do there is dir()'s own permissions.
+    void let_others_through() const
+    {
+        fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    }
+
     // Lets another user into the workspace: it may read and change the
     // files, but not add or remove names in dir().
     void lock_folder_for_others() const

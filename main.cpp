@@ -1240,14 +1240,6 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
         return false;
     }
     std::memset(h.veg + jott, 0, tartalek);
-#ifdef VIRAGNEV_AVX512
-    const bool egy_menetben = avx512_van();
-#else
-    const bool egy_menetben = false;
-#endif
-    if (f.ellenorzott && !egy_menetben) {
-        utf8_ellenoriz(f.utf8, h.veg, h.veg + jott);
-    }
     // When the read went on inside the word the scan is in, the scan gets
     // that word's new line feeds too.
     if (h.szovege > h.veg) {
@@ -1257,12 +1249,16 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
     // Lines are only read on when none of them ends in the data there: the
     // next line feed is in what came, and the CR before it, if any, is in
     // that or right in front of it.
+    // With AVX-512 this and the UTF-8 check are one walk.
 #ifdef VIRAGNEV_AVX512
-    if (egy_menetben) {
+    if (avx512_van()) {
         h.cr = atnez_avx512(f.ellenorzott ? &f.utf8 : nullptr, h.veg, h.veg + jott);
     } else
 #endif
     {
+        if (f.ellenorzott) {
+            utf8_ellenoriz(f.utf8, h.veg, h.veg + jott);
+        }
         h.cr = van_cr(h.veg - 1, h.veg + jott);
     }
     h.veg += jott;
@@ -1473,12 +1469,17 @@ inline void lf_utan(Hely& h, const char* lf)
 }
 
 // Bytes 7 to 14 of an entry of `hossz` bytes at `p` that goes on past seven
-// bytes, as a number with zeros past its end, big-endian, with the top bit
-// flipped as the pass compares them.
-inline std::uint64_t tovabbi_kulcs(const char* p, std::size_t hossz)
+// bytes, as a number with zeros past its end, big-endian.
+inline std::uint64_t tovabbi_szam(const char* p, std::size_t hossz)
 {
     const std::size_t n = hossz - 7 < 8 ? hossz - 7 : 8;
-    return (elso8(p + 7) & ~(n < 8 ? ~std::uint64_t{0} >> (8 * n) : 0)) ^ (std::uint64_t{1} << 63);
+    return elso8(p + 7) & ~(n < 8 ? ~std::uint64_t{0} >> (8 * n) : 0);
+}
+
+// `tovabbi_szam` with the top bit flipped, as the AVX2 pass compares numbers.
+inline std::uint64_t tovabbi_kulcs(const char* p, std::size_t hossz)
+{
+    return tovabbi_szam(p, hossz) ^ (std::uint64_t{1} << 63);
 }
 
 // Eight bytes, from byte `tol` on, of each of the four lines that follow the
@@ -1678,8 +1679,8 @@ VIRAGNEV_AVX512_CEL inline __m512i nyolc_sor(const char* alap, const std::uint32
     const std::uint32_t tav = vegek[7] + 1 - k0;
     if (tav + tol + 8 <= 128 && alap + k0 + 128 <= veg + tartalek) {
         const char* const p = alap + k0;
-        const __m512i hol = _mm512_maskz_cvtepu32_epi64(
-            0xff, _mm256_sub_epi32(kezdet, _mm256_set1_epi32(static_cast<int>(k0))));
+        const __m512i hol =
+            _mm512_cvtepu32_epi64(_mm256_sub_epi32(kezdet, _mm256_set1_epi32(static_cast<int>(k0))));
         // Each lane's offset in all its eight bytes, then the offsets of its
         // eight bytes, the first in the top byte.
         const __m512i szet =
@@ -1694,6 +1695,13 @@ VIRAGNEV_AVX512_CEL inline __m512i nyolc_sor(const char* alap, const std::uint32
         egyenkent[i] = elso8(alap + vegek[i] + 1 + tol);
     }
     return _mm512_load_si512(egyenkent);
+}
+
+// Sixteen offsets of line feeds in a word, the bytes of `hol`, as 32-bit
+// offsets from the read-ahead's start, the word's own being `szo`, at `ide`.
+VIRAGNEV_AVX512_CEL inline void tizenhat_ki(std::uint32_t* ide, __m128i hol, __m512i szo)
+{
+    _mm512_storeu_si512(ide, _mm512_add_epi32(_mm512_cvtepu8_epi32(hol), szo));
 }
 
 // `atlep_avx2`'s stages, eight lines at a time. What differs, and why:
@@ -1772,26 +1780,13 @@ VIRAGNEV_AVX512_CEL bool atlep_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* 
             const __m512i szo = _mm512_set1_epi32(static_cast<int>(h.szovege - szohossz - alap));
             const auto db = static_cast<std::size_t>(_mm_popcnt_u64(h.bitek));
             std::uint32_t* const ide = vegek + n + 1;
-            _mm512_storeu_si512(
-                ide, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(
-                                          0xffff, _mm256_castsi256_si128(_mm512_castsi512_si256(hol))),
-                                      szo));
+            tizenhat_ki(ide, _mm512_castsi512_si128(hol), szo);
             if (db > 16) {
-                _mm512_storeu_si512(
-                    ide + 16, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(
-                                                   0xffff, _mm512_maskz_extracti32x4_epi32(0xf, hol, 1)),
-                                               szo));
+                tizenhat_ki(ide + 16, _mm512_extracti32x4_epi32(hol, 1), szo);
                 if (db > 32) {
-                    _mm512_storeu_si512(
-                        ide + 32, _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(
-                                                       0xffff, _mm512_maskz_extracti32x4_epi32(0xf, hol, 2)),
-                                                   szo));
+                    tizenhat_ki(ide + 32, _mm512_extracti32x4_epi32(hol, 2), szo);
                     if (db > 48) {
-                        _mm512_storeu_si512(
-                            ide + 48,
-                            _mm512_add_epi32(_mm512_maskz_cvtepu8_epi32(
-                                                 0xffff, _mm512_maskz_extracti32x4_epi32(0xf, hol, 3)),
-                                             szo));
+                        tizenhat_ki(ide + 48, _mm512_extracti32x4_epi32(hol, 3), szo);
                     }
                 }
             }
@@ -1826,12 +1821,11 @@ VIRAGNEV_AVX512_CEL bool atlep_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* 
                         _mm512_slli_epi64(_mm512_sub_epi64(hossz, _mm512_set1_epi64(7)), 3));
                     const __m512i k2 =
                         _mm512_andnot_si512(utana2, nyolc_sor(alap, vegek + j - 1, kezdet32, 7, h.veg));
-                    const Bejegyzes elotte = j > 1 ? sor_j(j - 1) : elozo;
-                    const std::size_t n2 = std::min<std::size_t>(elotte.d.size() - 7, 8);
-                    const std::uint64_t elotte_k2 =
-                        elso8(elotte.d.data() + 7) & ~(n2 < 8 ? ~std::uint64_t{0} >> (8 * n2) : 0);
-                    const __m512i e2 =
-                        _mm512_alignr_epi64(k2, _mm512_set1_epi64(static_cast<std::int64_t>(elotte_k2)), 7);
+                    const std::string_view elotte = j > 1 ? sor_j(j - 1).d : elozo.d;
+                    const __m512i e2 = _mm512_alignr_epi64(k2,
+                                                           _mm512_set1_epi64(static_cast<std::int64_t>(
+                                                               tovabbi_szam(elotte.data(), elotte.size()))),
+                                                           7);
                     csokkeno |= _mm512_mask_cmpgt_epu64_mask(dontetlen, e2, k2);
                     for (unsigned d = _mm512_mask_cmpeq_epu64_mask(dontetlen, e2, k2); d != 0; d &= d - 1) {
                         const std::size_t i = j + _tzcnt_u32(d);

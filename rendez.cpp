@@ -775,13 +775,19 @@ bool kiir_lista(int fd, bool jel, const std::string& adat, const std::vector<Bej
             }
             for (std::size_t j = kesz[i]; j < vege(i);) {
                 const std::size_t tovabb = tolt(blokkok[i], j, vege(i), adat, lista, sorveg);
+                if (tovabb > j) {
+                    if (!kiir_mind(fd, blokkok[i])) {
+                        return false;
+                    }
+                    j = tovabb;
+                    continue;
+                }
+                // Longer than a block: from where it lies.
                 const std::string_view d = bejegyzes(adat, lista[j].hol);
-                const bool egyben = tovabb == j;
-                if (egyben ? !kiir_mind(fd, d) || !kiir_mind(fd, vegzodes(d, sorveg))
-                           : !kiir_mind(fd, blokkok[i])) {
+                if (!kiir_mind(fd, d) || !kiir_mind(fd, vegzodes(d, sorveg))) {
                     return false;
                 }
-                j = egyben ? j + 1 : tovabb;
+                ++j;
             }
         }
     }

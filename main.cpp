@@ -716,7 +716,7 @@ static_assert(szohossz == 32 || szohossz == 64, "a word of the scan is 32 or 64 
 // word at a time, and an entry's first eight bytes are loaded at once, so
 // both may look past the end of what was read and must find no line feed
 // there.
-constexpr std::size_t tartalek = 64;
+constexpr std::size_t tartalek = 128;
 
 // One entry of a list: its bytes, viewed where they were read, and a number
 // that orders it: its first seven bytes, big-endian, with zeros past the
@@ -1177,6 +1177,62 @@ bool van_cr(const char* p, const char* veg)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+// The walk of `atnez_avx512` over the stretches of 64 bytes that need no
+// look a byte at a time; returns where it stopped, at `veg` or at a stretch
+// that does. Out of line, with what it learns in locals, so that its loop
+// keeps them and its constants in registers: around the call of that look
+// GCC keeps them in memory.
+VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_512(Utf8& v, const char* p, const char* veg,
+                                                                    __mmask64& crek)
+{
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i c0 = _mm512_set1_epi8(static_cast<char>(0xc0));
+    const __m512i e0 = _mm512_set1_epi8(static_cast<char>(0xe0));
+    const __m512i fe = _mm512_set1_epi8(static_cast<char>(0xfe));
+    const __m512i x80 = _mm512_set1_epi8(static_cast<char>(0x80));
+    const bool nem = v.nem;
+    // A sequence of more than two bytes begun before takes the look a byte
+    // at a time; within the walk the continuation byte still due is the
+    // top bit of the leads of the stretch before.
+    if (!nem && v.hatra > 1) {
+        if (p < veg) {
+            crek = _kor_mask64(crek, _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), cr));
+        }
+        return p;
+    }
+    __mmask64 hatra = v.hatra;
+    __mmask64 folytatasok = 0;
+    __mmask64 crei = crek;
+    for (; p < veg; p += 64) {
+        const __m512i x = _mm512_loadu_si512(p);
+        crei = _kor_mask64(crei, _mm512_cmpeq_epi8_mask(x, cr));
+        const __mmask64 magas = _mm512_movepi8_mask(x);
+        if (nem || _kortestz_mask64_u8(hatra, magas) != 0) {
+            continue;
+        }
+        // Continuation bytes (80 to BF) must stand right after the lead of
+        // a two-byte letter (C2 to DF: C0 and C1 would be overlong), and
+        // nothing else beyond ASCII may stand there.
+        const __mmask64 folytatas = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, c0), x80);
+        const __mmask64 vezeto = _mm512_mask_cmpeq_epi8_mask(
+            _mm512_cmpneq_epi8_mask(_mm512_and_si512(x, fe), c0), _mm512_and_si512(x, e0), c0);
+        const __mmask64 hiba =
+            _kor_mask64(_kxor_mask64(_kor_mask64(_kshiftli_mask64(vezeto, 1), hatra), folytatas),
+                        _kxor_mask64(_kor_mask64(vezeto, folytatas), magas));
+        if (_kortestz_mask64_u8(hiba, hiba) == 0) {
+            break;
+        }
+        folytatasok = _kor_mask64(folytatasok, folytatas);
+        hatra = _kshiftri_mask64(vezeto, 63);
+    }
+    if (!nem) {
+        v.hatra = static_cast<unsigned>(_cvtmask64_u64(hatra));
+        v.betu = v.betu || _cvtmask64_u64(folytatasok) != 0;
+    }
+    crek = crei;
+    return p;
+}
+
 // The refill's two looks at what came, in one walk of 64 bytes a step, as
 // the AVX-512 pass learns them: whether a CR stands in [p - 1, veg), as
 // `van_cr` says, and, where `u` is given, the UTF-8 check of [p, veg), as
@@ -1185,33 +1241,13 @@ bool van_cr(const char* p, const char* veg)
 // are zeros.
 VIRAGNEV_AVX512_CEL bool atnez_avx512(Utf8* u, const char* p, const char* veg)
 {
-    const __m512i cr = _mm512_set1_epi8('\r');
-    const __m512i c0 = _mm512_set1_epi8(static_cast<char>(0xc0));
-    const __m512i e0 = _mm512_set1_epi8(static_cast<char>(0xe0));
-    const __m512i fe = _mm512_set1_epi8(static_cast<char>(0xfe));
-    const __m512i x80 = _mm512_set1_epi8(static_cast<char>(0x80));
     Utf8 semmi;
     semmi.nem = true;
     Utf8& v = u != nullptr ? *u : semmi;
     __mmask64 crek = p[-1] == '\r' ? 1 : 0;
-    for (; p < veg; p += 64) {
-        const __m512i x = _mm512_loadu_si512(p);
-        crek |= _mm512_cmpeq_epi8_mask(x, cr);
-        const __mmask64 magas = _mm512_movepi8_mask(x);
-        if (v.nem || (v.hatra == 0 && magas == 0)) {
-            continue;
-        }
-        if (v.hatra <= 1) {
-            const __mmask64 folytatas = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, c0), x80);
-            const __mmask64 vezeto = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, e0), c0) &
-                                     ~_mm512_cmpeq_epi8_mask(_mm512_and_si512(x, fe), c0);
-            if ((vezeto << 1 | v.hatra) == folytatas && (vezeto | folytatas) == magas) {
-                v.betu = v.betu || folytatas != 0;
-                v.hatra = static_cast<unsigned>(vezeto >> 63);
-                continue;
-            }
-        }
+    while ((p = atnez_512(v, p, veg, crek)) < veg) {
         utf8_bajtonkent(v, p, veg - p < 64 ? veg : p + 64);
+        p += 64;
     }
     return crek != 0;
 }
@@ -1667,17 +1703,18 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 // Eight bytes of each of the eight lines that start at `alap` + `kezdet`,
 // from byte `tol` of each on, big-endian, as `atlep_avx512` takes them
-// (`vegek` is its line-end array at the group, `veg` the end of the data).
-// Past a line's end they are the bytes that follow it.
+// (`vegek` is its line-end array at the group). Past a line's end they are
+// the bytes that follow it: at most 128 bytes past a line's start, which
+// `tartalek` keeps readable behind the last line.
 VIRAGNEV_AVX512_CEL inline __m512i nyolc_sor(const char* alap, const std::uint32_t* vegek, __m256i kezdet,
-                                             unsigned tol, const char* veg)
+                                             unsigned tol)
 {
     const std::uint32_t k0 = vegek[0] + 1;
-    const std::uint32_t tav = vegek[7] + 1 - k0;
-    if (tav + tol + 8 <= 128 && alap + k0 + 128 <= veg + tartalek) {
+    if (vegek[7] + 1 - k0 + tol + 8 <= 128) {
         const char* const p = alap + k0;
         const __m512i hol =
             _mm512_cvtepu32_epi64(_mm256_sub_epi32(kezdet, _mm256_set1_epi32(static_cast<int>(k0))));
@@ -1692,174 +1729,258 @@ VIRAGNEV_AVX512_CEL inline __m512i nyolc_sor(const char* alap, const std::uint32
     }
     alignas(64) std::uint64_t egyenkent[8];
     for (std::size_t i = 0; i < 8; ++i) {
-        egyenkent[i] = elso8(alap + vegek[i] + 1 + tol);
+        egyenkent[i] = elso8(alap + (vegek[i] + 1) + tol);
     }
     return _mm512_load_si512(egyenkent);
 }
 
-// Sixteen offsets of line feeds in a word, the bytes of `hol`, as 32-bit
-// offsets from the read-ahead's start, the word's own being `szo`, at `ide`.
-VIRAGNEV_AVX512_CEL inline void tizenhat_ki(std::uint32_t* ide, __m128i hol, __m512i szo)
+// The numbers of the eight lines that end at v[0] to v[7] (`atlep_avx512`'s
+// line-end array), as `bejegyzes` makes them, and their lengths in `hossz`:
+// the first min(length, 7) bytes, and below them min(length, 8).
+VIRAGNEV_AVX512_CEL inline __m512i nyolc_szam(const char* alap, const std::uint32_t* v, __m512i& hossz)
 {
-    _mm512_storeu_si512(ide, _mm512_add_epi32(_mm512_cvtepu8_epi32(hol), szo));
+    const __m256i kezdet =
+        _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1)), _mm256_set1_epi32(1));
+    hossz = _mm512_cvtepu32_epi64(
+        _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), kezdet));
+    const __m512i utana = _mm512_srlv_epi64(_mm512_set1_epi64(-1), _mm512_slli_epi64(hossz, 3));
+    return _mm512_or_si512(_mm512_andnot_si512(_mm512_or_si512(utana, _mm512_set1_epi64(0xff)),
+                                               nyolc_sor(alap, v - 1, kezdet, 0)),
+                           _mm512_min_epu64(hossz, _mm512_set1_epi64(8)));
+}
+
+// The line feeds of one word, the set bits of `bitek`, as 32-bit offsets
+// from the read-ahead's start at `ide`, the word's own offset being `szo`:
+// the word's offsets 0 to 63 compressed into the first bytes, and these
+// widened sixteen at a time. Returns how many.
+VIRAGNEV_AVX512_CEL inline std::size_t szo_sorvegei(std::uint32_t* ide, __mmask64 bitek, std::uint32_t szo)
+{
+    static constexpr unsigned char sorszamok[64] = {
+        0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+        22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+        44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+    const __m512i hol = _mm512_maskz_compress_epi8(bitek, _mm512_loadu_si512(sorszamok));
+    const __m512i eltolas = _mm512_set1_epi32(static_cast<int>(szo));
+    const auto db = static_cast<std::size_t>(_mm_popcnt_u64(bitek));
+    _mm512_storeu_si512(ide, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(hol)), eltolas));
+    if (db > 16) {
+        _mm512_storeu_si512(
+            ide + 16, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(hol, 1)), eltolas));
+        if (db > 32) {
+            _mm512_storeu_si512(
+                ide + 32, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(hol, 2)), eltolas));
+            if (db > 48) {
+                _mm512_storeu_si512(
+                    ide + 48,
+                    _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(hol, 3)), eltolas));
+            }
+        }
+    }
+    return db;
+}
+
+// What `menet_512` carries from one call to the next.
+struct Menet512 {
+    // The next word to read, and how many line ends `vegek` holds.
+    const char* szo;
+    std::size_t n;
+    // The numbers of the step before, the last of them in the top lane.
+    __m512i elozo_k;
+};
+
+// The two stages of `atlep_avx512` where nothing rare happens: reads the
+// line ends of the words from `m.szo` on into `vegek` until it holds
+// `csoport` of them or the data read (up to `veg`) ends, then takes the
+// steps from `v` on for as long as none meets a rare case, and returns
+// where they stopped. A step is `nyolc_szam` in fewer instructions: the
+// permute's index comes from the line ends by one more permute, and a
+// window too narrow for the eight lines is one of the rare cases. Out of
+// line, so that its loops keep their values in registers: around the calls
+// of the rare cases GCC keeps them in memory.
+VIRAGNEV_AVX512_CEL __attribute__((noinline)) const std::uint32_t*
+menet_512(const char* alap, const char* veg, std::uint32_t* vegek, const std::uint32_t* v, Menet512& m,
+          std::size_t csoport, std::uint64_t fk)
+{
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const char* szo = m.szo;
+    std::size_t n = m.n;
+    for (; n < csoport && szo < veg; szo += szohossz) {
+        n += szo_sorvegei(vegek + n + 1, _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(szo), lf),
+                          static_cast<std::uint32_t>(szo - alap));
+    }
+    m.szo = szo;
+    m.n = n;
+    const std::uint32_t* const utolso = vegek + n + 1;
+    const __m512i hatar = _mm512_set1_epi64(static_cast<std::int64_t>(fk));
+    const __m512i nyolc = _mm512_set1_epi64(8);
+    const __m512i egy = _mm512_set1_epi64(1);
+    // Lane i of the index takes the low byte of line i's offset, 32-bit
+    // lane i of the line ends; then the offsets of its eight bytes, the
+    // first in the top byte.
+    const __m512i szet =
+        _mm512_set_epi64(0x1c1c1c1c1c1c1c1c, 0x1818181818181818, 0x1414141414141414, 0x1010101010101010,
+                         0x0c0c0c0c0c0c0c0c, 0x0808080808080808, 0x0404040404040404, 0);
+    const __m512i sorrend = _mm512_set1_epi64(0x0001020304050607);
+    const __m256i ablak = _mm256_set1_epi32(128 - 8);
+    __m512i elozo = m.elozo_k;
+    for (; v + 8 <= utolso; v += 8) {
+        const __m256i elotte = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1));
+        const __m512i hossz =
+            _mm512_sub_epi64(_mm512_cvtepu32_epi64(_mm256_sub_epi32(
+                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), elotte)),
+                             egy);
+        // Each line's start from the first one's, which the window starts at.
+        const __m256i hol = _mm256_sub_epi32(elotte, _mm256_broadcastd_epi32(_mm_loadu_si32(v - 1)));
+        const char* const p = alap + (v[-1] + 1);
+        const __m512i index =
+            _mm512_add_epi8(_mm512_permutexvar_epi8(szet, _mm512_castsi256_si512(hol)), sorrend);
+        // The eighth byte of each line is left out as it is picked.
+        const __m512i bajtok =
+            _mm512_maskz_permutex2var_epi8(static_cast<__mmask64>(0xfefefefefefefefe), _mm512_loadu_si512(p),
+                                           index, _mm512_loadu_si512(p + 64));
+        const __m512i utana = _mm512_srlv_epi64(_mm512_set1_epi64(-1), _mm512_slli_epi64(hossz, 3));
+        const __m512i k = _mm512_or_si512(_mm512_andnot_si512(utana, bajtok), _mm512_min_epu64(hossz, nyolc));
+        const __m512i e = _mm512_alignr_epi64(k, elozo, 7);
+        const __mmask8 hosszu = _mm512_cmpge_epu64_mask(hossz, nyolc);
+        if (_kortestz_mask8_u8(
+                _kor_mask8(_mm256_cmpgt_epu32_mask(hol, ablak), _mm512_cmpge_epu64_mask(k, hatar)),
+                _mm512_cmpgt_epu64_mask(e, _mm512_mask_sub_epi64(k, hosszu, k, egy))) == 0) {
+            break;
+        }
+        elozo = k;
+    }
+    m.elozo_k = elozo;
+    return v;
 }
 
 // `atlep_avx2`'s stages, eight lines at a time. What differs, and why:
-// - The line ends: a word's line-feed mask compresses the offsets 0 to 63
-//   into its first bytes (`vpcompressb`), which go out sixteen at a time as
-//   32-bit offsets from the read-ahead's start, instead of one `tzcnt` and
-//   one pointer a line. Lines left over at the end of a group wait for the
-//   next words; only at the end of the data read do they take the one-line
-//   steps.
+// - The line ends: `szo_sorvegei`, a word at a time, instead of one `tzcnt`
+//   and one pointer a line. Lines left over at the end of a group wait for
+//   the next words; only at the end of the data read do they take the
+//   one-line steps. Groups after the first take 128 lines or a few more.
 // - The numbers: one byte permute (`vpermt2b`) picks each line's first
 //   eight bytes, already big-endian, from the 128 bytes at the group's first
-//   line; the length mask and byte make `bejegyzes`'s numbers. A group that
-//   spans more than that window, or that ends too near the end of the data,
-//   loads its lines one by one instead.
-// - Order and bound: unsigned compares, with the lane before taken by
-//   `valignq`. Ties between long entries compare bytes 7 to 14 the same way,
-//   and only a tie there too takes `kisebb`.
-// A group in which a line does not sort below the bound takes the one-line
-// steps, as in the AVX2 pass.
+//   line; the length mask and byte make `bejegyzes`'s numbers. Eight lines
+//   that span more than that window load their lines one by one instead.
+// - Order and bound: one test for all of a step's rare cases, a number not
+//   below the bound's, a descent from the number before (taken from the
+//   lane before by `valignq`, the last lane of the step before), a tie
+//   where both entries go on past seven bytes, which is a descent of the
+//   number less one, and a window too narrow. Only where it finds one does
+//   the step look at which: ties compare bytes 7 to 14 the same way, and
+//   only a tie there too takes `kisebb`; a number not below the bound's
+//   sends the step's lines to the one-line steps, as in the AVX2 pass. (The
+//   bound needs no test of its own per stretch: one compare covers all
+//   eight lanes.)
 VIRAGNEV_AVX512_CEL bool atlep_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
 {
     Hely h = f.h;
     const char* const alap = h.tar;
     Bejegyzes elozo = df;
-    std::uint64_t elozo_k = df.kulcs;
     bool rendezetlen = false;
     __mmask8 csokkeno = 0;
     // vegek[j] is the offset from `alap` of the line feed that ends line j,
     // vegek[0] that of the one before: line j is [vegek[j - 1] + 1,
     // vegek[j]). Offsets are taken modulo 2^32, so that the line feed
     // before the read-ahead's first byte is -1. Room for a whole word's 64
-    // beyond the 63rd line, written sixteen at a time.
-    std::uint32_t vegek[1 + 63 + 64];
+    // beyond the 127th line, written sixteen at a time.
+    std::uint32_t vegek[1 + 127 + 64];
     const auto sor_j = [&](std::size_t j) {
-        return bejegyzes(alap + vegek[j - 1] + 1, vegek[j] - vegek[j - 1] - 1);
+        return bejegyzes(alap + (vegek[j - 1] + 1), vegek[j] - vegek[j - 1] - 1);
     };
     bool lent = true;
     const auto lepes = [&](std::size_t j) {
         const Bejegyzes uj = sor_j(j);
         rendezetlen = rendezetlen || kisebb(uj, elozo);
         elozo = uj;
-        elozo_k = uj.kulcs;
         if (uj.kulcs < fk || kisebb(uj, *felso)) {
             return true;
         }
         lf_utan(h, alap + vegek[j]);
         return false;
     };
-    static constexpr unsigned char sorszamok[64] = {
-        0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-        22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
-        44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
-    const __m512i helyek = _mm512_loadu_si512(sorszamok);
-    const __m512i lf = _mm512_set1_epi8('\n');
-    const __m512i hatar = _mm512_set1_epi64(static_cast<std::int64_t>(fk));
-    const __m512i also_bajt = _mm512_set1_epi64(0xff);
-    const __m512i nyolc = _mm512_set1_epi64(8);
     vegek[0] = static_cast<std::uint32_t>(h.kov - 1 - alap);
-    std::size_t n = 0;
-    // The first group takes eight lines or a few more, the others 64 or a
-    // few more, as in the AVX2 pass: a run that ends at once looks at few
-    // line ends in vain.
+    // The line feeds not yet passed in the word where the scan came in are
+    // taken first.
+    Menet512 m{h.szovege,
+               szo_sorvegei(vegek + 1, h.bitek, static_cast<std::uint32_t>(h.szovege - szohossz - alap)),
+               _mm512_set1_epi64(static_cast<std::int64_t>(elozo.kulcs))};
+    // The first group takes eight lines or a few more, the others 128 or a
+    // few more: a run that ends at once (the next first name is near, as in
+    // a long first-name list) looks at few line ends in vain.
     std::size_t csoport = 8;
-    while (lent) {
-        // The line ends.
-        while (n < csoport) {
-            if (h.bitek == 0) {
-                if (h.szovege >= h.veg) {
+    const std::uint32_t* v = vegek + 1;
+    for (;;) {
+        v = menet_512(alap, h.veg, vegek, v, m, csoport, fk);
+        if (v + 8 <= vegek + m.n + 1) {
+            // A rare case: which one.
+            const auto j = static_cast<std::size_t>(v - vegek);
+            __m512i hossz;
+            const __m512i k = nyolc_szam(alap, v, hossz);
+            if (_mm512_cmpge_epu64_mask(k, _mm512_set1_epi64(static_cast<std::int64_t>(fk))) != 0) {
+                if (j > 1) {
+                    elozo = sor_j(j - 1);
+                }
+                for (std::size_t i = j; lent && i < j + 8; ++i) {
+                    lent = lepes(i);
+                }
+                if (!lent) {
                     break;
                 }
-                h.bitek = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(h.szovege), lf);
-                h.szovege += szohossz;
+                m.elozo_k = _mm512_set1_epi64(static_cast<std::int64_t>(elozo.kulcs));
+                v += 8;
                 continue;
             }
-            const __m512i hol = _mm512_maskz_compress_epi8(h.bitek, helyek);
-            const __m512i szo = _mm512_set1_epi32(static_cast<int>(h.szovege - szohossz - alap));
-            const auto db = static_cast<std::size_t>(_mm_popcnt_u64(h.bitek));
-            std::uint32_t* const ide = vegek + n + 1;
-            tizenhat_ki(ide, _mm512_castsi512_si128(hol), szo);
-            if (db > 16) {
-                tizenhat_ki(ide + 16, _mm512_extracti32x4_epi32(hol, 1), szo);
-                if (db > 32) {
-                    tizenhat_ki(ide + 32, _mm512_extracti32x4_epi32(hol, 2), szo);
-                    if (db > 48) {
-                        tizenhat_ki(ide + 48, _mm512_extracti32x4_epi32(hol, 3), szo);
-                    }
+            const __m512i e = _mm512_alignr_epi64(k, m.elozo_k, 7);
+            csokkeno |= _mm512_cmpgt_epu64_mask(e, k);
+            const __mmask8 dontetlen =
+                _mm512_mask_cmpeq_epu64_mask(_mm512_cmpge_epu64_mask(hossz, _mm512_set1_epi64(8)), e, k);
+            if (dontetlen != 0) {
+                // Bytes 7 to 14, with zeros past the entries' ends.
+                const __m256i kezdet = _mm256_add_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1)), _mm256_set1_epi32(1));
+                const __m512i utana2 =
+                    _mm512_srlv_epi64(_mm512_set1_epi64(-1),
+                                      _mm512_slli_epi64(_mm512_sub_epi64(hossz, _mm512_set1_epi64(7)), 3));
+                const __m512i k2 = _mm512_andnot_si512(utana2, nyolc_sor(alap, v - 1, kezdet, 7));
+                const std::string_view elotte = j > 1 ? sor_j(j - 1).d : elozo.d;
+                const __m512i e2 = _mm512_alignr_epi64(
+                    k2,
+                    _mm512_set1_epi64(static_cast<std::int64_t>(tovabbi_szam(elotte.data(), elotte.size()))),
+                    7);
+                csokkeno |= _mm512_mask_cmpgt_epu64_mask(dontetlen, e2, k2);
+                for (unsigned d = _mm512_mask_cmpeq_epu64_mask(dontetlen, e2, k2); d != 0; d &= d - 1) {
+                    const std::size_t i = j + _tzcnt_u32(d);
+                    rendezetlen = rendezetlen || kisebb(sor_j(i), i > 1 ? sor_j(i - 1) : elozo);
                 }
             }
-            n += db;
-            h.bitek = 0;
+            m.elozo_k = k;
+            v += 8;
+            continue;
         }
-        const bool vege = n < csoport;
-        csoport = 64;
-        // The numbers, the order and the bound, eight lines a step.
-        std::size_t j = 1;
-        for (; lent && j + 7 <= n; j += 8) {
-            const __m256i veg32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(vegek + j));
-            const __m256i kezdet32 = _mm256_add_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(vegek + j - 1)), _mm256_set1_epi32(1));
-            const __m512i hossz = _mm512_cvtepu32_epi64(_mm256_sub_epi32(veg32, kezdet32));
-            // The first min(length, 7) bytes, and below them min(length, 8).
-            const __m512i utana = _mm512_srlv_epi64(_mm512_set1_epi64(-1), _mm512_slli_epi64(hossz, 3));
-            const __m512i k =
-                _mm512_or_si512(_mm512_andnot_si512(_mm512_or_si512(utana, also_bajt),
-                                                    nyolc_sor(alap, vegek + j - 1, kezdet32, 0, h.veg)),
-                                _mm512_min_epu64(hossz, nyolc));
-            if (_mm512_cmplt_epu64_mask(k, hatar) == 0xff) {
-                const __m512i e =
-                    _mm512_alignr_epi64(k, _mm512_set1_epi64(static_cast<std::int64_t>(elozo_k)), 7);
-                csokkeno |= _mm512_cmpgt_epu64_mask(e, k);
-                const __mmask8 dontetlen = _mm512_mask_cmpeq_epu64_mask(
-                    _mm512_cmpeq_epu64_mask(e, k), _mm512_and_si512(k, also_bajt), nyolc);
-                if (dontetlen != 0) {
-                    // Bytes 7 to 14, with zeros past the entries' ends.
-                    const __m512i utana2 = _mm512_srlv_epi64(
-                        _mm512_set1_epi64(-1),
-                        _mm512_slli_epi64(_mm512_sub_epi64(hossz, _mm512_set1_epi64(7)), 3));
-                    const __m512i k2 =
-                        _mm512_andnot_si512(utana2, nyolc_sor(alap, vegek + j - 1, kezdet32, 7, h.veg));
-                    const std::string_view elotte = j > 1 ? sor_j(j - 1).d : elozo.d;
-                    const __m512i e2 = _mm512_alignr_epi64(k2,
-                                                           _mm512_set1_epi64(static_cast<std::int64_t>(
-                                                               tovabbi_szam(elotte.data(), elotte.size()))),
-                                                           7);
-                    csokkeno |= _mm512_mask_cmpgt_epu64_mask(dontetlen, e2, k2);
-                    for (unsigned d = _mm512_mask_cmpeq_epu64_mask(dontetlen, e2, k2); d != 0; d &= d - 1) {
-                        const std::size_t i = j + _tzcnt_u32(d);
-                        rendezetlen = rendezetlen || kisebb(sor_j(i), i > 1 ? sor_j(i - 1) : elozo);
-                    }
-                }
-                elozo_k = static_cast<std::uint64_t>(_mm_extract_epi64(_mm512_extracti64x2_epi64(k, 3), 1));
-                continue;
-            }
-            if (j > 1) {
-                elozo = sor_j(j - 1);
-            }
-            for (std::size_t i = j; lent && i < j + 8; ++i) {
-                lent = lepes(i);
-            }
-        }
-        if (!lent) {
-            break;
-        }
+        // The group's end.
+        const auto j = static_cast<std::size_t>(v - vegek);
         if (j > 1) {
             elozo = sor_j(j - 1);
         }
-        if (vege) {
-            for (; lent && j <= n; ++j) {
-                lent = lepes(j);
+        if (m.n < csoport) {
+            // The data read ends here.
+            for (std::size_t i = j; lent && i <= m.n; ++i) {
+                lent = lepes(i);
             }
             if (lent) {
-                h.kov = alap + vegek[n] + 1;
+                h.kov = alap + (vegek[m.n] + 1);
+                h.szovege = m.szo;
+                h.bitek = 0;
             }
             break;
         }
-        // The lines left over wait for the next words.
-        std::copy(vegek + j - 1, vegek + n + 1, vegek);
-        n -= j - 1;
+        // The lines left over, fewer than eight, wait for the next words.
+        m.n -= j - 1;
+        const auto bent = static_cast<__mmask8>((2U << m.n) - 1);
+        _mm256_mask_storeu_epi32(vegek, bent, _mm256_maskz_loadu_epi32(bent, vegek + j - 1));
+        v = vegek + 1;
+        csoport = 128;
     }
     f.h = h;
     df = elozo;

@@ -170,9 +170,70 @@ TEST(DenseLineEnds, FillAGroupsRoom)
     }
 }
 
+// Lines so long that eight of them do not fit in the 128 bytes from which
+// the AVX-512 pass picks the first bytes of eight at once: lines of 14 to 41
+// bytes, sorted, against a first name that is each of the first 40 of them
+// (the run must stop right there), and with one pair swapped at each of the
+// first 40 places, passed over whole.
+TEST(WideLines, AreTakenWhole)
+{
+    const auto line = [](int i) {
+        return "W" + std::to_string(1000 + i) + std::string(10 + static_cast<std::size_t>(i * 7 % 28), 'w') +
+               "\n";
+    };
+    const auto list = [&](int swapped_at) {
+        std::string l;
+        for (int i = 0; i < 120; ++i) {
+            // Line `swapped_at + 1` comes before line `swapped_at`.
+            const bool swapped = swapped_at >= 0 && (i == swapped_at || i == swapped_at + 1);
+            l += line(swapped ? 2 * swapped_at + 1 - i : i);
+        }
+        return l;
+    };
+    for (int at = 0; at < 40; ++at) {
+        SCOPED_TRACE("the first name is line " + std::to_string(at));
+        expect_merge({"wide lines", list(-1), line(at), line(at), "", ""});
+        SCOPED_TRACE("the pair at line " + std::to_string(at));
+        expect_merge({"wide lines", list(at), "Z\n", "", "Z\n", "rendezetlen:viragok.txt\n"});
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// Eight lines that would fit the 128 bytes but for a little: a line of 128
+// bytes, rising, before short lines that sort after the first name's place.
+// Picked from a window too narrow, the short lines' first bytes would come
+// round from the long one's, rising too and sorting below the first name,
+// which the run would then pass over. The lines before shift where the long
+// one falls in a step.
+TEST(WideLines, JustPastTheWindowAreTakenWhole)
+{
+    std::string long_line;
+    for (int i = 0; i < 128; ++i) {
+        long_line += static_cast<char>('A' + i / 3);
+    }
+    for (int lead = 0; lead < 16; ++lead) {
+        SCOPED_TRACE(std::to_string(lead) + " lines before the long one");
+        std::string list;
+        for (int i = 0; i < lead; ++i) {
+            list += "A" + std::to_string(10 + i) + "\n";
+        }
+        list += long_line + "\n";
+        for (int i = 1; i < 20; ++i) {
+            list += "z" + std::to_string(10000 + i) + "\n";
+        }
+        expect_merge({"a long line before short ones", list, "z10003\n", "z10003\n", "", ""});
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
 // A group that takes the one-line steps, because one of its lines ties the
 // first name in its first seven bytes, and a swapped pair right behind that
-// line: the entry before the next group is the last of those steps.
+// line: the entry before the next lines passed over together is the last of
+// those steps. Enough lines follow for those to be a whole step.
 TEST(SwappedPair, IsFoundRightAfterLinesTakenOneByOne)
 {
     for (int lead = 0; lead < 24; ++lead) {
@@ -181,7 +242,7 @@ TEST(SwappedPair, IsFoundRightAfterLinesTakenOneByOne)
         for (int i = 0; i < lead; ++i) {
             list += "A" + std::to_string(100 + i) + "\n";
         }
-        list += "Rozsaszirom1\nE\nF\nG\nH\n";
+        list += "Rozsaszirom1\nE\nF\nG\nH\nI\nJ\nK\nL\nM\nN\nO\nP\nQ\nR\nRa\nRb\nRc\nRd\n";
         expect_merge({"a swap behind a tie", list, "Rozsaszirom9\n", "", "Rozsaszirom9\n",
                       "rendezetlen:viragok.txt\n"});
         if (HasFailure()) {

@@ -1187,9 +1187,8 @@ VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_512(Utf8& v, con
 {
     const __m512i cr = _mm512_set1_epi8('\r');
     const __m512i c0 = _mm512_set1_epi8(static_cast<char>(0xc0));
-    const __m512i e0 = _mm512_set1_epi8(static_cast<char>(0xe0));
-    const __m512i fe = _mm512_set1_epi8(static_cast<char>(0xfe));
-    const __m512i x80 = _mm512_set1_epi8(static_cast<char>(0x80));
+    const __m512i c2 = _mm512_set1_epi8(static_cast<char>(0xc2));
+    const __m512i df = _mm512_set1_epi8(static_cast<char>(0xdf));
     const bool nem = v.nem;
     // A sequence of more than two bytes begun before takes the look a byte
     // at a time; within the walk the continuation byte still due is the
@@ -1213,9 +1212,8 @@ VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_512(Utf8& v, con
         // Continuation bytes (80 to BF) must stand right after the lead of
         // a two-byte letter (C2 to DF: C0 and C1 would be overlong), and
         // nothing else beyond ASCII may stand there.
-        const __mmask64 folytatas = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, c0), x80);
-        const __mmask64 vezeto = _mm512_mask_cmpeq_epi8_mask(
-            _mm512_cmpneq_epi8_mask(_mm512_and_si512(x, fe), c0), _mm512_and_si512(x, e0), c0);
+        const __mmask64 folytatas = _mm512_mask_cmplt_epu8_mask(magas, x, c0);
+        const __mmask64 vezeto = _mm512_mask_cmple_epu8_mask(_mm512_cmpge_epu8_mask(x, c2), x, df);
         const __mmask64 hiba =
             _kor_mask64(_kxor_mask64(_kor_mask64(_kshiftli_mask64(vezeto, 1), hatra), folytatas),
                         _kxor_mask64(_kor_mask64(vezeto, folytatas), magas));

@@ -258,6 +258,14 @@ std::vector<MergeCase> encoding_cases()
          zsofia_ansi + "\n", told_firsts},
         {"AnsiLetterAfterMegabytes", rozsa_utf8 + "\n", ascii + zsofia_ansi + "\n", "",
          ascii + zsofia_ansi + "\n", told_firsts},
+        // And what only looks like a letter of two bytes, and the lowest and
+        // highest of those, where the later reads' check takes them.
+        {"OverlongTwoBytesAfterMegabytes", rozsa_utf8 + "\n", ascii + "Zz\xc1\x81\n", "",
+         ascii + "Zz\xc1\x81\n", told_firsts},
+        {"NoContinuationAfterALeadAfterMegabytes", rozsa_utf8 + "\n", ascii + "Zz\xc3\xc0\n", "",
+         ascii + "Zz\xc3\xc0\n", told_firsts},
+        {"TwoByteEdgesAfterMegabytes", rozsa_ansi + "\n", ascii + "Zz\xc2\x80\xdf\xbf\n", "",
+         ascii + "Zz\xc2\x80\xdf\xbf\n", told_flowers},
         // Both told: the order first, then the encoding.
         {"AfterTheOrderReport", rozsa_utf8 + "\n", "Zoe\n" + rozsa_ansi + "\nAnna\n", "",
          "Zoe\n" + rozsa_ansi + "\nAnna\n", "rendezetlen:nevek.txt\n" + told_firsts},

@@ -1212,12 +1212,13 @@ VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_512(Utf8& v, con
         // Continuation bytes (80 to BF) must stand right after the lead of
         // a two-byte letter (C2 to DF: C0 and C1 would be overlong), and
         // nothing else beyond ASCII may stand there.
+        // (Compares where a mask operation would do: the processor has
+        // more units for them.)
+        const __mmask64 c0_tol = _mm512_cmpge_epu8_mask(x, c0);
         const __mmask64 folytatas = _mm512_mask_cmplt_epu8_mask(magas, x, c0);
         const __mmask64 vezeto = _mm512_mask_cmple_epu8_mask(_mm512_cmpge_epu8_mask(x, c2), x, df);
-        const __mmask64 hiba =
-            _kor_mask64(_kxor_mask64(_kor_mask64(_kshiftli_mask64(vezeto, 1), hatra), folytatas),
-                        _kxor_mask64(_kor_mask64(vezeto, folytatas), magas));
-        if (_kortestz_mask64_u8(hiba, hiba) == 0) {
+        if (_kortestz_mask64_u8(_kxor_mask64(_kor_mask64(_kshiftli_mask64(vezeto, 1), hatra), folytatas),
+                                _kandn_mask64(vezeto, c0_tol)) == 0) {
             break;
         }
         folytatasok = _kor_mask64(folytatasok, folytatas);

@@ -715,7 +715,7 @@ static_assert(szohossz == 32 || szohossz == 64, "a word of the scan is 32 or 64 
 // Zero bytes kept behind the data read: the scan marks line feeds a whole
 // word at a time, and an entry's first eight bytes are loaded at once, so
 // both may look past the end of what was read and must find no line feed
-// there.
+// there. The AVX-512 pass loads the 128 bytes from a line's start at once.
 constexpr std::size_t tartalek = 128;
 
 // One entry of a list: its bytes, viewed where they were read, and a number

@@ -14,7 +14,8 @@
 //      the lines read is `atlep_olvasottakon`, and where the processor has
 //      AVX2, for lines without a CR, `atlep_avx2`, or with AVX-512,
 //      `atlep_avx512`, each the fallback of the one after it);
-//   5. the writer, `iro`, and the guard for a result that is also an input;
+//   5. what a run changes in the folder, undone when it does not complete
+//      (`visszaall`); the results made anew (`letrehoz`) and the writer, `iro`;
 //   6. `Feladat`, whose merge loop is its three numbered checks;
 //   7. `main`, the dialogue.
 
@@ -62,39 +63,12 @@ void bajtokbol(Bajtvalasz& b, std::string& szo, bool idezojelek);
 // Whether `s` is UTF-8 with at least one letter beyond ASCII; below the seam.
 bool utf8_betukkel(std::string_view s);
 
-// A list that has a result's name is moved aside to a name of its own in the
-// same folder while the run lasts (`felretesz`, below the seam), so that the
-// result can be made under that name and the list still has a name until the
-// run is complete. A run that fails, or that a signal ends, puts it back
-// (`visszatesz`) in place of what was written there. Global, as the signal
-// handler must reach it.
-struct Felretett {
-    const char* nev; // the result's name, which the list had
-    char hova[32];   // where the list waits: viragnev-N.tmp
-};
-Felretett felretettek[2];
-volatile std::sig_atomic_t felretett_db = 0;
-
-// The results this run made, as long as no entry has been written to
-// either (the first one written forgets them): a run that fails with a
-// result, or that a signal ends, before that leaves nothing it made. A
-// result that holds entries stays, with the lines decided before.
-struct UjEredmeny {
-    std::filesystem::path ut; // through a link, the file it names
-    int fd;
-};
-UjEredmeny uj_eredmenyek[2];
-volatile std::sig_atomic_t uj_eredmeny_db = 0;
-
-// Puts every list moved aside back under its name. Safe in a signal handler.
-void visszatesz()
-{
-    while (felretett_db > 0) {
-        const Felretett& f = felretettek[felretett_db - 1];
-        std::rename(f.hova, f.nev);
-        felretett_db = felretett_db - 1;
-    }
-}
+// What a run has changed in the folder, and undoes when it does not
+// complete (`visszaall`), or makes final when it does (`veglegesit`); below
+// the seam. The signal handler (on Windows, the console's event handler)
+// undoes it too, and whether a result is open tells it what a signal means.
+void visszaall();
+bool eredmeny_nyitva();
 
 // ---------------------------------------------------------------------------
 // Platform seam: everything that differs between the Windows console build
@@ -131,10 +105,14 @@ void visszatesz()
 // its `.txt` or else its `.csv` sibling. On POSIX a name is a word of bytes,
 // as it came.
 //
-// A list that has a result's name waits under a name of its own while the
-// run lasts (`felretesz`): POSIX moves an open file, Windows none, so there
-// the run stops before anything changes. POSIX also answers the signals that
-// end a run, and a file-size limit, as failures (`jelekre_felkeszul`).
+// A result is made anew under its name, and the file that stood there waits
+// aside under a name of its own while the run lasts (`felretesz`), so that a
+// run that does not complete can put it back: POSIX moves an open file, so a
+// list that has a result's name is read on from where it waits; Windows moves
+// none, so there such a list stops the run before anything changes. What
+// ends a run from outside undoes it too: a signal on POSIX, a console event
+// on Windows (`jelekre_felkeszul`); and one run at a time writes a folder's
+// results (`egyedul`).
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
@@ -168,45 +146,10 @@ int olvasasra(std::filesystem::path& ut)
     return -1;
 }
 
-// The result `nev` in the current folder, opened for writing but not yet
-// emptied (`urit` does that); `uj` tells whether this open created it. -1
-// when it cannot be opened: a folder, no permission, or a file that another
-// program holds open and lets no one write (Excel does).
-int irasra(const char* nev, bool& uj)
-{
-    const int fd = _open(nev, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    uj = fd >= 0;
-    return fd >= 0 || errno != EEXIST ? fd : _open(nev, _O_WRONLY | _O_BINARY);
-}
-
-// A list cannot be moved aside while it is open on Windows: the run stops
-// with nothing changed (see `letrehoz`).
-bool felretesz(const char* /*nev*/)
-{
-    return false;
-}
-
-// Nothing to prepare: Ctrl-C comes before any list is moved aside, and no
-// signal stands for a file-size limit.
-void jelekre_felkeszul() {}
-
-// Empties the result opened at `fd`. A device has nothing to empty.
-bool urit(int fd)
-{
-    struct _stat allapot {};
-    return _fstat(fd, &allapot) == 0 && ((allapot.st_mode & _S_IFREG) == 0 || _chsize(fd, 0) == 0);
-}
-
 // One read of at most `n` bytes: how many came, 0 at the end, -1 on failure.
 std::ptrdiff_t beolvas(int fd, char* p, std::size_t n)
 {
     return _read(fd, p, static_cast<unsigned>(n));
-}
-
-// One write of at most `n` bytes: how many went, -1 on failure.
-std::ptrdiff_t kiir(int fd, const char* p, std::size_t n)
-{
-    return _write(fd, p, static_cast<unsigned>(n));
 }
 
 bool lezar(int fd)
@@ -214,6 +157,139 @@ bool lezar(int fd)
     return _close(fd) == 0;
 }
 
+// A result is written through a handle of the system's own, not through the
+// C library, so that the console's event handler, which runs on a thread of
+// its own, can close it while the program stands still.
+using Kimenet = HANDLE;
+const Kimenet nincs_kimenet = INVALID_HANDLE_VALUE;
+
+// What stands under a result's name when the run begins.
+enum class Regi { nincs, fajl, eszkoz };
+
+// The file that the result `nev` means.
+std::filesystem::path eredmeny_fajlja(const char* nev, bool /*bemenete*/)
+{
+    return nev;
+}
+
+// What stands at `ut`, opened for writing without changing it; `regi` tells
+// what it is. nincs_kimenet when nothing stands there (`regi` is nincs) or
+// it cannot be written: a folder, no permission, the read-only attribute, or
+// a file that another program holds open and lets no one write (Excel does,
+// and so does another run of this program while it writes its result). It
+// lets itself be moved aside while open.
+Kimenet irasra(const std::filesystem::path& ut, Regi& regi)
+{
+    const HANDLE h =
+        CreateFileW(ut.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD hiba = GetLastError();
+    regi = h != INVALID_HANDLE_VALUE      ? (GetFileType(h) == FILE_TYPE_DISK ? Regi::fajl : Regi::eszkoz)
+           : hiba == ERROR_FILE_NOT_FOUND ? Regi::nincs
+                                          : Regi::fajl;
+    return h;
+}
+
+// Moves the file at `ut` aside, to `viragnev-N.tmp` in its folder (the first
+// N that no file has), which `hova` becomes. False when it cannot be moved:
+// a list this run reads is open, and an open file keeps its name here.
+bool felretesz(const std::filesystem::path& ut, std::filesystem::path& hova)
+{
+    for (unsigned sorszam = 1; sorszam != 0; ++sorszam) {
+        hova = ut.parent_path() / ("viragnev-" + std::to_string(sorszam) + ".tmp");
+        if (MoveFileExW(ut.c_str(), hova.c_str(), 0)) {
+            return true;
+        }
+        if (const DWORD hiba = GetLastError(); hiba != ERROR_ALREADY_EXISTS && hiba != ERROR_FILE_EXISTS) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Makes the result's new file at `ut`, where no file stands now. No other
+// program, and no other run of this one, may write it or take its name away
+// while it is open: a second run in the same folder stops at once.
+Kimenet uj_fajl(const std::filesystem::path& ut, bool /*mintaja_lesz*/)
+{
+    return CreateFileW(ut.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// A new file made in a folder takes the folder's permissions, as every file
+// made there does.
+void jogok_mint(Kimenet /*uj*/, Kimenet /*minta*/) {}
+
+// The undoing and the end of a run, safe on the console handler's thread.
+void torol(const std::filesystem::path& ut)
+{
+    DeleteFileW(ut.c_str());
+}
+
+void visszatesz(const std::filesystem::path& felre, const std::filesystem::path& ut)
+{
+    MoveFileExW(felre.c_str(), ut.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// One write of at most `n` bytes: how many went, -1 on failure.
+std::ptrdiff_t kiir(Kimenet h, const char* p, std::size_t n)
+{
+    DWORD ment = 0;
+    return WriteFile(h, p, static_cast<DWORD>(n), &ment, nullptr) ? static_cast<std::ptrdiff_t>(ment) : -1;
+}
+
+bool lezar_ki(Kimenet h)
+{
+    return CloseHandle(h) != 0;
+}
+
+// Another run that writes into this folder holds its results open so that
+// no one else may write them (`uj_fajl`), which stops this one at its first
+// result.
+bool egyedul()
+{
+    return true;
+}
+
+// The changes a run makes are kept from the console's event handler while
+// they are made, and the handler stops the program's own thread before it
+// undoes them.
+CRITICAL_SECTION valtozas_zar;
+HANDLE fo_szal = nullptr;
+
+void valtozas_eleje()
+{
+    EnterCriticalSection(&valtozas_zar);
+}
+
+void valtozas_vege()
+{
+    LeaveCriticalSection(&valtozas_zar);
+}
+
+// Ctrl-C, Ctrl-Break, the console window closed, the user logging off or
+// Windows shutting down: everything the run changed goes back, and the
+// program then ends as these end it. On a close Windows gives the handler a
+// few seconds: it waits for nothing, neither for Enter nor for the
+// program's own thread, which it stops where it stands. The end is
+// TerminateProcess, not ExitProcess: the stopped thread may hold a lock of
+// the C library that ExitProcess would wait for.
+BOOL WINAPI esemenyre(DWORD /*esemeny*/)
+{
+    EnterCriticalSection(&valtozas_zar);
+    SuspendThread(fo_szal);
+    visszaall();
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
+}
+
+void jelekre_felkeszul()
+{
+    InitializeCriticalSection(&valtozas_zar);
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &fo_szal,
+                    THREAD_SUSPEND_RESUME, FALSE, 0);
+    SetConsoleCtrlHandler(esemenyre, TRUE);
+}
 // Whether standard input is a console: someone types the answers there.
 bool konzolrol()
 {
@@ -404,8 +480,12 @@ void kilepes_elott()
 }
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 constexpr std::string_view sorveg = "\n";
 
@@ -414,105 +494,6 @@ constexpr std::string_view sorveg = "\n";
 int olvasasra(std::filesystem::path& ut)
 {
     return open(ut.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-// The result `nev` in the current folder, opened for writing but not yet
-// emptied (`urit` does that); `uj` tells whether this open created it. -1
-// when it cannot be opened: a folder, no permission. A symbolic link that
-// names no file yet makes the file it names, as a plain create would, and
-// that file too is this run's.
-int irasra(const char* nev, bool& uj)
-{
-    const int fd = open(nev, O_WRONLY | O_CLOEXEC);
-    uj = false;
-    if (fd >= 0 || errno != ENOENT) {
-        return fd;
-    }
-    int uj_fd = open(nev, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (uj_fd < 0 && errno == EEXIST) {
-        uj_fd = open(nev, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    }
-    uj = uj_fd >= 0;
-    return uj_fd;
-}
-
-// The signals that end a run from outside: Ctrl-C, SIGTERM, a closed
-// terminal.
-constexpr int megszakito_jelek[] = {SIGINT, SIGTERM, SIGHUP};
-
-// A signal that ends the run undoes what a failure would (see `hibas`), and
-// then ends the program as it would have.
-extern "C" void megszakitva(int jel)
-{
-    for (int i = 0; i < uj_eredmeny_db; ++i) {
-        unlink(uj_eredmenyek[i].ut.c_str());
-    }
-    visszatesz();
-    std::signal(jel, SIG_DFL);
-    std::raise(jel);
-}
-
-// A file-size limit (`ulimit -f`) is an error like a full disk: the write
-// that passes it fails, and is reported, instead of the signal ending the
-// program with a result half-written. A signal the program was started to
-// ignore (nohup) stays ignored.
-void jelekre_felkeszul()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-    for (const int jel : megszakito_jelek) {
-        struct sigaction regi {};
-        if (sigaction(jel, nullptr, &regi) == 0 && regi.sa_handler != SIG_IGN) {
-            std::signal(jel, megszakitva);
-        }
-    }
-}
-
-// Moves the list that has the result's name `nev` aside, to `viragnev-N.tmp`
-// in the same folder (the first N that no file has: the name is taken with
-// an exclusive create, and the list then takes its place), and records it
-// for `visszatesz`. No signal comes between the name's creation and the
-// record, so a signal never leaves it behind. False when the list cannot be
-// moved (the folder takes no new name, the list's name cannot be taken
-// away): nothing has changed then.
-bool felretesz(const char* nev)
-{
-    Felretett& f = felretettek[felretett_db];
-    f.nev = nev;
-    sigset_t jelek;
-    sigset_t regi;
-    sigemptyset(&jelek);
-    for (const int jel : megszakito_jelek) {
-        sigaddset(&jelek, jel);
-    }
-    sigprocmask(SIG_BLOCK, &jelek, &regi);
-    bool atment = false;
-    for (unsigned sorszam = 1; sorszam != 0; ++sorszam) {
-        std::snprintf(f.hova, sizeof f.hova, "viragnev-%u.tmp", sorszam);
-        const int fd = open(f.hova, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) {
-            continue;
-        }
-        if (fd >= 0) {
-            close(fd);
-            atment = std::rename(nev, f.hova) == 0;
-            if (atment) {
-                felretett_db = felretett_db + 1;
-            } else {
-                unlink(f.hova);
-            }
-        }
-        break;
-    }
-    sigprocmask(SIG_SETMASK, &regi, nullptr);
-    return atment;
-}
-
-// Empties the result opened at `fd`. A device or a pipe (`/dev/null`, a
-// FIFO someone reads the result from) has nothing to empty.
-bool urit(int fd)
-{
-    struct stat allapot {};
-    return fstat(fd, &allapot) == 0 && (!S_ISREG(allapot.st_mode) || ftruncate(fd, 0) == 0);
 }
 
 // One read of at most `n` bytes: how many came, 0 at the end, -1 on failure.
@@ -526,6 +507,133 @@ std::ptrdiff_t beolvas(int fd, char* p, std::size_t n)
     return jott;
 }
 
+bool lezar(int fd)
+{
+    return close(fd) == 0;
+}
+
+using Kimenet = int;
+constexpr Kimenet nincs_kimenet = -1;
+
+// What stands under a result's name when the run begins.
+enum class Regi { nincs, fajl, eszkoz };
+
+// The file that the result `nev` means: through symbolic links, the file
+// they name, which need not exist yet (a link that names no file makes it,
+// as a plain create would). A link to a list (`bemenete`) is a name of its
+// own: the result takes its place, and the list keeps its content.
+std::filesystem::path eredmeny_fajlja(const char* nev, bool bemenete)
+{
+    std::filesystem::path ut = nev;
+    std::error_code hiba;
+    // No more links than the system follows in one path.
+    for (int i = 0; !bemenete && i < 40 && std::filesystem::is_symlink(ut, hiba); ++i) {
+        const std::filesystem::path cel = std::filesystem::read_symlink(ut, hiba);
+        if (hiba) {
+            break;
+        }
+        // A link's relative target starts from the link's folder.
+        ut = ut.parent_path() / cel;
+    }
+    return ut;
+}
+
+// What stands at `ut`, opened for writing without changing it; `regi` tells
+// what it is. -1 when nothing stands there (`regi` is nincs) or it cannot be
+// written: a folder, no permission, a read-only file system. A FIFO waits
+// here for its reader, as every writer of one does.
+int irasra(const std::filesystem::path& ut, Regi& regi)
+{
+    const int fd = open(ut.c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat allapot {};
+    regi = fd < 0 ? (errno == ENOENT ? Regi::nincs : Regi::fajl)
+           : fstat(fd, &allapot) == 0 && !S_ISREG(allapot.st_mode) ? Regi::eszkoz
+                                                                   : Regi::fajl;
+    return fd;
+}
+
+// Moves the file at `ut` aside, to `viragnev-N.tmp` in its folder (the first
+// N that no file has: the name is taken with an exclusive create, and the
+// file then takes its place), which `hova` becomes. False when the folder
+// takes no new name, or `ut` cannot be taken away from it: nothing has
+// changed then.
+bool felretesz(const std::filesystem::path& ut, std::filesystem::path& hova)
+{
+    for (unsigned sorszam = 1; sorszam != 0; ++sorszam) {
+        hova = ut.parent_path() / ("viragnev-" + std::to_string(sorszam) + ".tmp");
+        const int fd = open(hova.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (fd < 0) {
+            return false;
+        }
+        close(fd);
+        if (std::rename(ut.c_str(), hova.c_str()) == 0) {
+            return true;
+        }
+        unlink(hova.c_str());
+        return false;
+    }
+    return false;
+}
+
+// Makes the result's new file at `ut`, where no file stands now: readable by
+// its user alone when it is to take an earlier file's permissions
+// (`jogok_mint`), otherwise as the user's new files are made.
+int uj_fajl(const std::filesystem::path& ut, bool mintaja_lesz)
+{
+    return open(ut.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mintaja_lesz ? 0600 : 0666);
+}
+
+// Gives the new result at `uj` what the file it replaces, open at `minta`,
+// had, as emptying that file in place would have kept it: its owner and group
+// where the user may set them (root may; another user keeps the group where
+// they belong to it), its permissions, and its extended attributes, its ACL
+// among them, where the file system has them. The owner comes first, as
+// changing it clears the set-ID bits.
+void jogok_mint(int uj, int minta)
+{
+    struct stat allapot {};
+    if (fstat(minta, &allapot) != 0) {
+        return;
+    }
+    if (fchown(uj, allapot.st_uid, allapot.st_gid) != 0) {
+        [[maybe_unused]] const int csoport = fchown(uj, static_cast<uid_t>(-1), allapot.st_gid);
+    }
+    fchmod(uj, allapot.st_mode & 07777);
+#ifdef __linux__
+    std::string nevek(256, '\0');
+    ssize_t hossz = 0;
+    while ((hossz = flistxattr(minta, nevek.data(), nevek.size())) < 0 && errno == ERANGE) {
+        nevek.resize(nevek.size() * 2);
+    }
+    std::string ertek(256, '\0');
+    for (std::size_t i = 0; hossz > 0 && i < static_cast<std::size_t>(hossz);
+         i += std::strlen(&nevek[i]) + 1) {
+        ssize_t meret = 0;
+        while ((meret = fgetxattr(minta, &nevek[i], ertek.data(), ertek.size())) < 0 && errno == ERANGE) {
+            ertek.resize(ertek.size() * 2);
+        }
+        // What the user may not set (another's security label) stays unset.
+        if (meret >= 0) {
+            fsetxattr(uj, &nevek[i], ertek.data(), static_cast<std::size_t>(meret), 0);
+        }
+    }
+#endif
+}
+
+// The undoing and the end of a run, safe in a signal handler.
+void torol(const std::filesystem::path& ut)
+{
+    unlink(ut.c_str());
+}
+
+void visszatesz(const std::filesystem::path& felre, const std::filesystem::path& ut)
+{
+    std::rename(felre.c_str(), ut.c_str());
+}
+
 // One write of at most `n` bytes: how many went, -1 on failure.
 std::ptrdiff_t kiir(int fd, const char* p, std::size_t n)
 {
@@ -536,9 +644,101 @@ std::ptrdiff_t kiir(int fd, const char* p, std::size_t n)
     return ment;
 }
 
-bool lezar(int fd)
+bool lezar_ki(int fd)
 {
     return close(fd) == 0;
+}
+
+// Whether this is the one run that writes the current folder's results: two
+// at once would write into the same files, and one would take the other's
+// for the results of the run before. An exclusive lock on the folder itself,
+// held until the program ends, leaves no file behind. Where the folder
+// cannot be opened, or its file system keeps no such locks (NFS may not),
+// there is no lock to take, and the run goes on.
+bool egyedul()
+{
+    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Every signal that ends a program unless it is caught, and that may be
+// caught: from outside (Ctrl-C, Ctrl-\, kill, a closed terminal, a timer, a
+// CPU-time limit), and the program's own faults, after which the files are
+// put back all the same. The real-time signals join them at run time.
+constexpr int megszakito_jelek[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,    SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS, SIGVTALRM, SIGPROF,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+sigset_t megszakitok;
+sigset_t maszk_elotte;
+
+// The changes a run makes are kept from the signal handler while they are
+// made, so that it finds each of them whole.
+void valtozas_eleje()
+{
+    sigprocmask(SIG_BLOCK, &megszakitok, &maszk_elotte);
+}
+
+void valtozas_vege()
+{
+    sigprocmask(SIG_SETMASK, &maszk_elotte, nullptr);
+}
+
+// A signal that ends the run undoes what the run has changed (`visszaall`),
+// and then ends the program as it would have.
+//
+// The system sends SIGPIPE to a program whose own write went to a pipe whose
+// reader has gone, and SIGXFSZ to one whose own write passed a file-size
+// limit (`ulimit -f`). While a result is open such a write is one to a
+// result, which then fails and is reported (`hibas`, status 3), as a full
+// disk is: the signal itself ends nothing. At a question, SIGPIPE ends the
+// program, as it ends other console programs.
+extern "C" void megszakitva(int jel, siginfo_t* jelzes, void* /*allapot*/)
+{
+    if ((jel == SIGPIPE || jel == SIGXFSZ) && jelzes->si_code == SI_USER && jelzes->si_pid == getpid() &&
+        eredmeny_nyitva()) {
+        return;
+    }
+    visszaall();
+    signal(jel, SIG_DFL);
+    sigset_t ez;
+    sigemptyset(&ez);
+    sigaddset(&ez, jel);
+    sigprocmask(SIG_UNBLOCK, &ez, nullptr);
+    raise(jel);
+}
+
+// Every signal of `megszakitok` gets the handler, but one that the program
+// was started to ignore (nohup), which stays ignored.
+void jelekre_felkeszul()
+{
+    sigemptyset(&megszakitok);
+    for (const int jel : megszakito_jelek) {
+        sigaddset(&megszakitok, jel);
+    }
+    for (int jel = SIGRTMIN; jel <= SIGRTMAX; ++jel) {
+        sigaddset(&megszakitok, jel);
+    }
+    struct sigaction kezelo {};
+    kezelo.sa_sigaction = megszakitva;
+    kezelo.sa_mask = megszakitok;
+    kezelo.sa_flags = SA_SIGINFO | SA_RESTART;
+    for (int jel = 1; jel < NSIG; ++jel) {
+        struct sigaction regi {};
+        if (sigismember(&megszakitok, jel) == 1 && sigaction(jel, nullptr, &regi) == 0 &&
+            regi.sa_handler != SIG_IGN) {
+            sigaction(jel, &kezelo, nullptr);
+        }
+    }
 }
 
 // The file a typed name means: its bytes.
@@ -673,16 +873,13 @@ enum Status : int { norm = 0, abnorm = 1 };
 
 // Reported input and result failures end the run at once; the status tells
 // which file failed: 1 the first-name list, 2 the flower list, 3 a result.
-// Every list moved aside for a result comes back under its name first.
+// Everything the run changed goes back first, so that a run that fails
+// changes no file.
 [[noreturn]] void hibas(const std::string& fnev, int kod)
 {
-    // Closed first: Windows removes no open file.
-    for (int i = 0; kod == 3 && i < uj_eredmeny_db; ++i) {
-        lezar(uj_eredmenyek[i].fd);
-        std::error_code hiba;
-        std::filesystem::remove(uj_eredmenyek[i].ut, hiba);
-    }
-    visszatesz();
+    valtozas_eleje();
+    visszaall();
+    valtozas_vege();
     jelent("hibas:", fnev);
     kilepes_elott();
     std::exit(kod);
@@ -1259,7 +1456,7 @@ VIRAGNEV_AVX512_CEL bool atnez_avx512(Utf8* u, const char* p, const char* veg)
 // the operating system, straight into the read-ahead, so that a pipe or a
 // terminal hands on each line as it comes. Returns false at the end of the
 // file. A read that fails ends the run at once: nothing may be decided on a
-// list that broke off, so each result holds just the lines decided before.
+// list that broke off, and the run changes no file.
 bool utantolt(Lista& f, Bejegyzes* elozo)
 {
     Hely& h = f.h;
@@ -2026,11 +2223,70 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     }
 }
 
-// A result file: where it goes, its name for the report, and the line being
-// written, so that each line goes out in one write.
+// What the run changes for one result, so that it can be undone
+// (`visszaall`) or made final (`veglegesit`): the file the result is written
+// to (through a link, the file it names), whether this run made it and holds
+// it open, and where the file that stood there before waits. Global, as the
+// handler of a signal or a console event undoes it too; changed only between
+// `valtozas_eleje` and `valtozas_vege`, which keep that handler out, so that
+// it finds every change whole.
+struct Valtozas {
+    std::filesystem::path ut;
+    std::filesystem::path felre;
+    Kimenet ki = nincs_kimenet;
+    volatile std::sig_atomic_t uj = 0;
+    volatile std::sig_atomic_t nyitott = 0;
+    volatile std::sig_atomic_t felretett = 0;
+};
+Valtozas valtozasok[2];
+
+// Puts the folder back as it was before the run: each result this run made
+// goes (closed first: Windows removes no open file), and the file that stood
+// under its name comes back. Safe in a signal handler: it allocates nothing
+// and calls the system alone.
+void visszaall()
+{
+    for (Valtozas& v : valtozasok) {
+        if (v.nyitott != 0) {
+            v.nyitott = 0;
+            lezar_ki(v.ki);
+        }
+        if (v.uj != 0) {
+            v.uj = 0;
+            torol(v.ut);
+        }
+        if (v.felretett != 0) {
+            v.felretett = 0;
+            visszatesz(v.felre, v.ut);
+        }
+    }
+}
+
+// The run is complete: its results stay, and what stood under their names
+// goes.
+void veglegesit()
+{
+    for (Valtozas& v : valtozasok) {
+        v.uj = 0;
+        if (v.felretett != 0) {
+            v.felretett = 0;
+            torol(v.felre);
+        }
+    }
+}
+
+bool eredmeny_nyitva()
+{
+    return valtozasok[0].nyitott != 0 || valtozasok[1].nyitott != 0;
+}
+
+// A result file: where it goes, its name for the report, what the run
+// changes for it, and the line being written, so that each line goes out in
+// one write.
 struct Eredmeny {
-    int fd = -1;
+    Kimenet fd = nincs_kimenet;
     const char* nev = nullptr;
+    Valtozas* valtozas = nullptr;
     // Room for a line of the usual length: it goes out in one write. Last,
     // and with no padding after it, so that a write past its end meets the
     // sanitizer's guard.
@@ -2045,34 +2301,63 @@ bool bemenet(const char* nev, const std::filesystem::path& kut, const std::files
     return std::filesystem::equivalent(nev, kut, hiba) || std::filesystem::equivalent(nev, vut, hiba);
 }
 
-// Opens the result `nev` in the current folder for writing, without emptying
-// it yet. One that cannot be opened (a folder of that name, no permission, a
-// file held open by another program) ends the run with status 3, and what
-// the run did before is undone (`hibas`): the two results of the last run
-// stay together.
+// Opens the result `nev` in the current folder, recording in `v` what that
+// changes. One that cannot be written (a folder of that name, no
+// permission, a read-only file, a file held open by another program) ends
+// the run with status 3, and what the run did before is undone (`hibas`).
 //
-// A result that is another name of an input list (`bemenete`) must not
-// empty that list before it has been read: the list is moved aside under a
-// name of its own, stays open and readable, and the result is created anew
-// under this name. Where an open file cannot be moved (Windows), the run
-// stops before any result has changed.
-void letrehoz(Eredmeny& f, const char* nev, bool bemenete)
+// The result is made anew under its name, and the file that stood there
+// waits aside while the run lasts (`felretesz`): a list that has the
+// result's name is read on from there, and a run that does not complete
+// puts it back. The new file takes that one's permissions. A device or a FIFO
+// (`/dev/null`, a pipe someone reads the result from) is written as it is.
+// Where a file cannot be moved while open (a list, on Windows), the run
+// stops before anything has changed.
+void letrehoz(Eredmeny& f, Valtozas& v, const char* nev, bool bemenete)
 {
     f.nev = nev;
-    if (bemenete && !felretesz(nev)) {
+    f.valtozas = &v;
+    const std::filesystem::path ut = eredmeny_fajlja(nev, bemenete);
+    Regi regi = Regi::nincs;
+    const Kimenet meglevo = irasra(ut, regi);
+    if (meglevo == nincs_kimenet && regi != Regi::nincs) {
         hibas(nev, 3);
     }
-    bool uj = false;
-    f.fd = irasra(nev, uj);
-    if (f.fd < 0) {
+    valtozas_eleje();
+    if (regi == Regi::eszkoz) {
+        f.fd = meglevo;
+    } else {
+        v.ut = ut;
+        v.felretett = static_cast<std::sig_atomic_t>(regi == Regi::fajl && felretesz(ut, v.felre));
+        if (regi == Regi::nincs || v.felretett != 0) {
+            f.fd = uj_fajl(ut, regi == Regi::fajl);
+        }
+        v.uj = static_cast<std::sig_atomic_t>(f.fd != nincs_kimenet);
+    }
+    v.ki = f.fd;
+    v.nyitott = static_cast<std::sig_atomic_t>(f.fd != nincs_kimenet);
+    valtozas_vege();
+    if (f.fd == nincs_kimenet) {
+        if (meglevo != nincs_kimenet) {
+            lezar_ki(meglevo);
+        }
         hibas(nev, 3);
     }
-    if (uj) {
-        // Through a link, the file made is the one it names.
-        std::error_code hiba;
-        const std::filesystem::path ut = std::filesystem::canonical(nev, hiba);
-        uj_eredmenyek[uj_eredmeny_db] = {hiba ? std::filesystem::path(nev) : ut, f.fd};
-        uj_eredmeny_db = uj_eredmeny_db + 1;
+    if (regi == Regi::fajl) {
+        jogok_mint(f.fd, meglevo);
+        lezar_ki(meglevo);
+    }
+}
+
+// Closes the result `f`. A delayed write error (a network share, a full
+// disk) may only show when the file is closed.
+void lezar_eredmeny(Eredmeny& f)
+{
+    valtozas_eleje();
+    f.valtozas->nyitott = 0;
+    valtozas_vege();
+    if (!lezar_ki(f.fd)) {
+        hibas(f.nev, 3);
     }
 }
 
@@ -2103,7 +2388,6 @@ void iro(Eredmeny& f, std::string_view df)
         kiir_mind(f, df);
         kiir_mind(f, sorveg);
     }
-    uj_eredmeny_db = 0;
 }
 
 // The names come by value: the run owns its copies of what the user typed.
@@ -2122,26 +2406,14 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
     Lista v;
     megnyit(v, vfname, vut, 2);
 
-    // Both results are open before either is emptied. A result that is no
-    // input changes nothing by being opened, so it goes first; one that is
-    // an input loses its old directory entry.
+    // One run at a time writes a folder's results.
+    if (!egyedul()) {
+        hibas("kozosnev.txt", 3);
+    }
     Eredmeny kv;
     Eredmeny ck;
-    const bool kv_bemenet = bemenet("kozosnev.txt", kut, vut);
-    const bool ck_bemenet = bemenet("kereszt.txt", kut, vut);
-    if (kv_bemenet && !ck_bemenet) {
-        letrehoz(ck, "kereszt.txt", false);
-        letrehoz(kv, "kozosnev.txt", true);
-    } else {
-        letrehoz(kv, "kozosnev.txt", kv_bemenet);
-        letrehoz(ck, "kereszt.txt", ck_bemenet);
-    }
-    if (!urit(kv.fd)) {
-        hibas(kv.nev, 3);
-    }
-    if (!urit(ck.fd)) {
-        hibas(ck.nev, 3);
-    }
+    letrehoz(kv, valtozasok[0], "kozosnev.txt", bemenet("kozosnev.txt", kut, vut));
+    letrehoz(ck, valtozasok[1], "kereszt.txt", bemenet("kereszt.txt", kut, vut));
     // A first-name list saved as UTF-8 with its signature gives results with
     // it, so that the Notepad and Excel of Windows 7 read their accented
     // names as UTF-8 too.
@@ -2180,30 +2452,27 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
 
     lezar(k.fd);
     lezar(v.fd);
-    // A delayed write error (a network share, a full disk) may only show
-    // when the file is closed.
-    if (!lezar(kv.fd)) {
-        hibas(kv.nev, 3);
-    }
-    if (!lezar(ck.fd)) {
-        hibas(ck.nev, 3);
-    }
-    // Both results are complete: a list that had a result's name has been
-    // read whole and is needed no more. Were its name not removed, it would
-    // be an old copy, safe to delete, and the results are whole all the same.
-    while (felretett_db > 0) {
-        felretett_db = felretett_db - 1;
-        std::remove(felretettek[felretett_db].hova);
-    }
+    lezar_eredmeny(kv);
+    lezar_eredmeny(ck);
 
     // The results are complete, but may not be what was meant. A list out of
     // byte order has been merged as it stood, and the merge may have missed
     // names in it. A UTF-8 list with accented letters against one that
     // cannot be UTF-8 (ANSI, as Excel saves it) cannot match those letters:
-    // the list that is not UTF-8 is named.
+    // the list that is not UTF-8 is named. Only results that are what was
+    // meant replace the earlier ones; otherwise everything goes back as it
+    // was before the run.
     const Lista* const mas_kodolasu = utf8_betukkel(k.utf8) && v.utf8.nem   ? &v
                                       : utf8_betukkel(v.utf8) && k.utf8.nem ? &k
                                                                             : nullptr;
+    const int kod = k.rendezetlen || v.rendezetlen || mas_kodolasu != nullptr ? 4 : 0;
+    valtozas_eleje();
+    if (kod == 0) {
+        veglegesit();
+    } else {
+        visszaall();
+    }
+    valtozas_vege();
     if (k.rendezetlen) {
         jelent("rendezetlen:", kfname);
     }
@@ -2213,7 +2482,7 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
     if (mas_kodolasu != nullptr) {
         jelent("kodolas:", *mas_kodolasu->nev);
     }
-    return k.rendezetlen || v.rendezetlen || mas_kodolasu != nullptr ? 4 : 0;
+    return kod;
 }
 
 int main()

@@ -15,8 +15,8 @@
 // block. The sorted list is written to a new file in the same folder,
 // `rendez-N.tmp`, and takes the old one's place only once all of it has been
 // written and flushed: a list is never left half-written. Interrupted
-// (Ctrl-C, a closed window, SIGTERM, SIGHUP), the program removes the new
-// file first. A list that cannot be sorted stays as it was, is reported with
+// (Ctrl-C, a closed window, any signal that would end it), the program
+// removes the new file first. A list that cannot be sorted stays as it was, is reported with
 // "hibas:" and its name on standard error, and the lists after it are still
 // sorted. Status 0 when every list was sorted, 1 when one was not, 2 when no
 // list was named.
@@ -285,6 +285,9 @@ void kilepes_elott()
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 #include <climits>
 #include <system_error>
@@ -326,32 +329,71 @@ int megnyit(const std::filesystem::path& ut)
 // The new file's name while it exists, for `megszakitva`.
 char uj_nev[PATH_MAX];
 volatile sig_atomic_t uj_van = 0;
-constexpr int megszakito_jelek[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Ctrl-C, SIGTERM or a closed terminal: the new file goes, and the signal
-// then ends the program as it would have.
-extern "C" void megszakitva(int jel)
+// Every signal that ends a program unless it is caught, and that may be
+// caught: from outside (Ctrl-C, Ctrl-\, kill, a closed terminal, a timer, a
+// CPU-time limit), and the program's own faults, after which the new file
+// goes all the same. The real-time signals join them at run time.
+constexpr int megszakito_jelek[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,    SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS, SIGVTALRM, SIGPROF,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+sigset_t megszakitok;
+
+// A signal that ends the run: the new file goes, and the signal then ends
+// the program as it would have.
+//
+// The system sends SIGPIPE to a program whose own write went to a pipe whose
+// reader has gone, and SIGXFSZ to one whose own write passed a file-size
+// limit (`ulimit -f`). That write fails instead, as a full disk does: a
+// closed standard output (`rendez LISTA | head -0`) costs only the report,
+// and a list too large for the limit is reported and stays as it was; the
+// lists after it are still sorted.
+extern "C" void megszakitva(int jel, siginfo_t* jelzes, void* /*allapot*/)
 {
+    if ((jel == SIGPIPE || jel == SIGXFSZ) && jelzes->si_code == SI_USER && jelzes->si_pid == getpid()) {
+        return;
+    }
     if (uj_van != 0) {
         unlink(uj_nev);
     }
     signal(jel, SIG_DFL);
+    sigset_t ez;
+    sigemptyset(&ez);
+    sigaddset(&ez, jel);
+    sigprocmask(SIG_UNBLOCK, &ez, nullptr);
     raise(jel);
 }
 
-// A file-size limit (`ulimit -f`) is an error like a full disk, and a
-// closed standard output (`rendez LISTA | head -0`) costs only the report:
-// the write fails, the list it was for is left as it was or sorted all the
-// same, and the lists after it are still sorted.
+// Every signal of `megszakitok` gets the handler, but one that the program
+// was started to ignore (nohup), which stays ignored.
 void megszakitasra_felkeszul()
 {
-    signal(SIGXFSZ, SIG_IGN);
-    signal(SIGPIPE, SIG_IGN);
+    sigemptyset(&megszakitok);
     for (const int jel : megszakito_jelek) {
+        sigaddset(&megszakitok, jel);
+    }
+    for (int jel = SIGRTMIN; jel <= SIGRTMAX; ++jel) {
+        sigaddset(&megszakitok, jel);
+    }
+    struct sigaction kezelo {};
+    kezelo.sa_sigaction = megszakitva;
+    kezelo.sa_mask = megszakitok;
+    kezelo.sa_flags = SA_SIGINFO | SA_RESTART;
+    for (int jel = 1; jel < NSIG; ++jel) {
         struct sigaction regi {};
-        // A signal the program was started to ignore (nohup) stays ignored.
-        if (sigaction(jel, nullptr, &regi) == 0 && regi.sa_handler != SIG_IGN) {
-            signal(jel, megszakitva);
+        if (sigismember(&megszakitok, jel) == 1 && sigaction(jel, nullptr, &regi) == 0 &&
+            regi.sa_handler != SIG_IGN) {
+            sigaction(jel, &kezelo, nullptr);
         }
     }
 }
@@ -367,13 +409,8 @@ int uj_fajl(const std::filesystem::path& ut, int minta)
         errno = ENAMETOOLONG;
         return -1;
     }
-    sigset_t jelek;
     sigset_t regi;
-    sigemptyset(&jelek);
-    for (const int jel : megszakito_jelek) {
-        sigaddset(&jelek, jel);
-    }
-    sigprocmask(SIG_BLOCK, &jelek, &regi);
+    sigprocmask(SIG_BLOCK, &megszakitok, &regi);
     const int fd = open(ut.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     const int hiba_oka = errno;
     if (fd >= 0) {
@@ -393,14 +430,34 @@ int uj_fajl(const std::filesystem::path& ut, int minta)
 
 // Gives the new file at `fd`, its content written, the permissions of the
 // list open at `minta`, the set-user-ID, set-group-ID and sticky bits
-// included. After the owner, whose change clears the set-ID bits, and after
-// the content, as a write by a user other than root clears them too.
+// included, and its extended attributes, its ACL among them, where the file
+// system has them. After the owner, whose change clears the set-ID bits, and
+// after the content, as a write by a user other than root clears them too.
 void jogok_mint(int fd, int minta)
 {
     struct stat allapot {};
     if (fstat(minta, &allapot) == 0) {
         fchmod(fd, allapot.st_mode & 07777);
     }
+#ifdef __linux__
+    std::string nevek(256, '\0');
+    ssize_t hossz = 0;
+    while ((hossz = flistxattr(minta, nevek.data(), nevek.size())) < 0 && errno == ERANGE) {
+        nevek.resize(nevek.size() * 2);
+    }
+    std::string ertek(256, '\0');
+    for (std::size_t i = 0; hossz > 0 && i < static_cast<std::size_t>(hossz);
+         i += std::strlen(&nevek[i]) + 1) {
+        ssize_t meret = 0;
+        while ((meret = fgetxattr(minta, &nevek[i], ertek.data(), ertek.size())) < 0 && errno == ERANGE) {
+            ertek.resize(ertek.size() * 2);
+        }
+        // What the user may not set (another's security label) stays unset.
+        if (meret >= 0) {
+            fsetxattr(fd, &nevek[i], ertek.data(), static_cast<std::size_t>(meret), 0);
+        }
+    }
+#endif
 }
 
 // The new file is gone, or has become the list.

@@ -55,8 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
     input_error_name);
 
 // A list that breaks off part-way ends the run at once with its name and
-// status: nothing is decided on what is left of it, so each result holds
-// just the lines decided before the failure, and no fragment of a line.
+// status, and the run changes no file: nothing is decided on what is left of
+// it, so results that are FIFOs have had just the lines decided before the
+// failure, and no fragment of a line.
 
 // The lines of `text` that lie wholly within its first `cut` bytes.
 std::string whole_lines(const std::string& text, std::size_t cut)
@@ -123,6 +124,11 @@ TEST_P(ReadFailure, EndsTheRunAtTheBrokenList)
     const std::string whole_kozos = ws.get("kozosnev.txt").value_or("");
     const std::string whole_kereszt = ws.get("kereszt.txt").value_or("");
 
+    // A run that fails changes no file; results that are FIFOs show what it
+    // had decided, as a reader of them sees it.
+    fs::remove(ws.file("kozosnev.txt"));
+    fs::remove(ws.file("kereszt.txt"));
+    FifoResults fifos(ws, {"kozosnev.txt", "kereszt.txt"});
     const std::string broken_files = c.broken == Broken::both ? "torott.txt,torott2.txt" : "torott.txt";
     const Outcome o = ws.run(flower_file + "\n" + first_file + "\n",
                              {{},
@@ -132,11 +138,15 @@ TEST_P(ReadFailure, EndsTheRunAtTheBrokenList)
     EXPECT_EQ(o.status, c.status);
     EXPECT_EQ(o.out, prompts);
     EXPECT_EQ(o.err, "hibas:" + (c.status == 1 ? first_file : flower_file) + "\n");
-    EXPECT_BYTES(ws.get("kozosnev.txt"), c.kozos);
-    EXPECT_BYTES(ws.get("kereszt.txt"), c.kereszt);
+    const std::vector<std::string> results = fifos.collect();
+    EXPECT_BYTES(results[0], c.kozos);
+    EXPECT_BYTES(results[1], c.kereszt);
     // What was written is what the whole run writes first.
     EXPECT_EQ(whole_kozos.rfind(c.kozos, 0), 0U);
     EXPECT_EQ(whole_kereszt.rfind(c.kereszt, 0), 0U);
+    for (const auto& [name, bytes] : listing(ws.dir())) {
+        EXPECT_NE(name.rfind("viragnev-", 0), 0U) << name << " is left";
+    }
 }
 
 std::vector<ReadFailureCase> read_failure_cases()

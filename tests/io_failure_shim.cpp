@@ -1,14 +1,19 @@
 // Preloaded into the program by the failure tests, to make the file system
 // fail the way a failing disk or a dropped network share does:
 //
-//   SHIM_BREAK_READS_OF=NAME    reads of the file NAME deliver its first
-//   SHIM_BREAK_READS_AFTER=N    N bytes (default 5), then fail with EIO;
+//   SHIM_BREAK_READS_OF=NAME    reads of the file NAME (its name now, or the
+//   SHIM_BREAK_READS_AFTER=N    one it was opened by) deliver its first N
+//                               bytes (default 5), then fail with EIO;
 //   SHIM_BREAK_CLOSE_OF=NAME    closing the file NAME fails with EIO after
 //                               the file was closed, as a delayed write
 //                               error of a network file system is reported;
-//   SHIM_HOLD_WRITES_TO=NAME    a write to the file NAME never returns, so
-//                               that a case can interrupt the program while
-//                               it writes;
+//   SHIM_HOLD_WRITES_TO=NAME    a write to the file NAME, once it holds N
+//   SHIM_HOLD_WRITES_AFTER=N    bytes (default 0), does not return until the
+//   SHIM_RELEASE=PATH           file PATH exists, or never without it, so
+//   SHIM_HELD=PATH              that a case can interrupt the program while
+//                               it writes, or let a second run meet it; the
+//                               file SHIM_HELD names is made as the write
+//                               is held, so that the case knows when;
 //   SHIM_FILL_DISK_OF=NAME      the file NAME takes N bytes (default 3), a
 //   SHIM_FILL_DISK_AFTER=N      short write where one would pass them, and
 //                               then every write fails with ENOSPC;
@@ -16,6 +21,11 @@
 //                               with EIO, and leaves it as it was;
 //   SHIM_BREAK_FSYNC_OF=NAME    flushing the file NAME to the disk (fsync)
 //                               fails with EIO;
+//   SHIM_BREAK_CREATE_OF=NAME   an open that may make the file NAME fails
+//                               with ENOSPC, as in a folder whose disk has
+//                               no room for a new name; `*` names them all;
+//   SHIM_BREAK_RENAME_OF=NAME   moving the file NAME to another name fails
+//                               with EIO;
 //   SHIM_SIGNAL_AFTER_OPEN_OF=  the signal SHIM_SIGNAL (a number) is raised
 //   NAME                        the moment an open that made or opened the
 //                               file NAME returns, before the program can
@@ -25,7 +35,7 @@
 //                               then: a file flushed before it was renamed
 //                               shows its old name.
 //
-// NAME is a file's last path component; SHIM_BREAK_READS_OF may name several,
+// NAME is a file's last path component; each variable may name several,
 // separated by commas.
 
 #include <dlfcn.h>
@@ -59,22 +69,19 @@ const char* name_of(int fd, char (&target)[4096])
     return last_component(target);
 }
 
-// Whether the descriptor `fd` is open on a file whose last path component is
-// one of the names, separated by commas, in the environment variable
-// `variable`.
-bool is_named(int fd, const char* variable)
+// Whether `name` is one of the names, separated by commas, in the
+// environment variable `variable`; `*` there matches every name.
+bool matches(const char* name, const char* variable)
 {
     const char* names = std::getenv(variable);
     if (names == nullptr || *names == '\0') {
         return false;
     }
-    char target[4096];
-    const char* const name = name_of(fd, target);
     const std::size_t size = std::strlen(name);
     for (;;) {
         const char* const comma = std::strchr(names, ',');
         const std::size_t n = comma != nullptr ? static_cast<std::size_t>(comma - names) : std::strlen(names);
-        if (n > 0 && n == size && std::memcmp(name, names, n) == 0) {
+        if ((n == 1 && *names == '*') || (n > 0 && n == size && std::memcmp(name, names, n) == 0)) {
             return true;
         }
         if (comma == nullptr) {
@@ -82,6 +89,24 @@ bool is_named(int fd, const char* variable)
         }
         names = comma + 1;
     }
+}
+
+// Whether the descriptor `fd` is open on a file whose last path component is
+// one of the names in the environment variable `variable`.
+bool is_named(int fd, const char* variable)
+{
+    char target[4096];
+    return matches(name_of(fd, target), variable);
+}
+
+// The descriptors opened by a name that SHIM_BREAK_READS_OF names, which
+// keep breaking when the file is given another name.
+constexpr int most_descriptors = 4096;
+bool reads_break[most_descriptors];
+
+bool breaks_reads(int fd)
+{
+    return (fd >= 0 && fd < most_descriptors && reads_break[fd]) || is_named(fd, "SHIM_BREAK_READS_OF");
 }
 
 template <typename Function> Function real(const char* symbol)
@@ -129,7 +154,7 @@ long long room_left(int fd, const char* after, off_t fallback, std::size_t n)
 extern "C" ssize_t read(int fd, void* buf, std::size_t nbytes)
 {
     static const auto real_read = real<ssize_t (*)(int, void*, std::size_t)>("read");
-    if (is_named(fd, "SHIM_BREAK_READS_OF")) {
+    if (breaks_reads(fd)) {
         const long long room = room_left(fd, "SHIM_BREAK_READS_AFTER", 5, nbytes);
         if (room < 0) {
             errno = EIO;
@@ -143,9 +168,19 @@ extern "C" ssize_t read(int fd, void* buf, std::size_t nbytes)
 extern "C" ssize_t write(int fd, const void* buf, std::size_t n)
 {
     static const auto real_write = real<ssize_t (*)(int, const void*, std::size_t)>("write");
-    if (is_named(fd, "SHIM_HOLD_WRITES_TO")) {
-        for (;;) {
-            pause();
+    if (is_named(fd, "SHIM_HOLD_WRITES_TO") && room_left(fd, "SHIM_HOLD_WRITES_AFTER", 0, n) < 0) {
+        const char* const release = std::getenv("SHIM_RELEASE");
+        if (const char* const held = std::getenv("SHIM_HELD"); held != nullptr) {
+            static const auto real_open = real<int (*)(const char*, int, ...)>("open");
+            static const auto real_close = real<int (*)(int)>("close");
+            real_close(real_open(held, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        }
+        while (release == nullptr || access(release, F_OK) != 0) {
+            if (release == nullptr) {
+                pause();
+            } else {
+                usleep(1000);
+            }
         }
     }
     if (is_named(fd, "SHIM_FILL_DISK_OF")) {
@@ -183,10 +218,14 @@ extern "C" int fsync(int fd)
 
 namespace {
 
-// An open has returned `fd`: raises SHIM_SIGNAL when the file is the one
-// SHIM_SIGNAL_AFTER_OPEN_OF names.
-int after_open(int fd)
+// An open of `path` has returned `fd`: notes whether its reads break, and
+// raises SHIM_SIGNAL when the file is the one SHIM_SIGNAL_AFTER_OPEN_OF
+// names.
+int after_open(const char* path, int fd)
 {
+    if (fd >= 0 && fd < most_descriptors) {
+        reads_break[fd] = matches(last_component(path), "SHIM_BREAK_READS_OF");
+    }
     const char* const signal_number = std::getenv("SHIM_SIGNAL");
     if (fd >= 0 && signal_number != nullptr && is_named(fd, "SHIM_SIGNAL_AFTER_OPEN_OF")) {
         const int saved = errno;
@@ -207,7 +246,11 @@ bool has_mode(int flags)
 template <typename Open> int opened(Open real_open, const char* path, int flags, va_list rest)
 {
     const mode_t mode = has_mode(flags) ? static_cast<mode_t>(va_arg(rest, unsigned)) : 0;
-    return after_open(real_open(path, flags, mode));
+    if ((flags & O_CREAT) != 0 && matches(last_component(path), "SHIM_BREAK_CREATE_OF")) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return after_open(path, real_open(path, flags, mode));
 }
 
 } // namespace
@@ -234,6 +277,17 @@ extern "C" int open64(const char* path, int flags, ...)
     const int fd = opened(real_open64, path, flags, rest);
     va_end(rest);
     return fd;
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int rename(const char* from, const char* to)
+{
+    static const auto real_rename = real<int (*)(const char*, const char*)>("rename");
+    if (matches(last_component(from), "SHIM_BREAK_RENAME_OF")) {
+        errno = EIO;
+        return -1;
+    }
+    return real_rename(from, to);
 }
 
 extern "C" int close(int fd)

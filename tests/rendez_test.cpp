@@ -1,5 +1,6 @@
 // rendez: each named list put into the program's byte order, in place.
 
+#include "harness/attributes.hpp"
 #include "harness/lists.hpp"
 #include "harness/shim.hpp"
 #include "harness/terminal.hpp"
@@ -602,13 +603,7 @@ TEST(Rendez, IgnoresTheHangupItWasStartedToIgnore)
     const bool made = eventually([&] { return fs::exists(ws.file("rendez-1.tmp")); });
     // The signals it ignores, as the system lists them: a handler would
     // take SIGHUP off this list, and would run nested in one for SIGTERM.
-    std::ifstream status("/proc/" + std::to_string(started.pid) + "/status");
-    unsigned long long ignored = 0;
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigIgn:", 0) == 0) {
-            ignored = std::stoull(line.substr(7), nullptr, 16);
-        }
-    }
+    const unsigned long long ignored = ignored_signals(started.pid);
     kill(started.pid, made ? SIGHUP : SIGKILL);
     kill(started.pid, SIGTERM);
     const Outcome o = ws.finish(std::move(started));
@@ -621,49 +616,133 @@ TEST(Rendez, IgnoresTheHangupItWasStartedToIgnore)
 
 // A signal the very moment the new file has been made, before the program
 // has done anything with it: it waits until the name is known, and the new
-// file goes.
-TEST(Rendez, ASignalAsTheNewFileIsMadeRemovesIt)
+// file goes, whichever the signal.
+class SignalAsTheNewFileIsMade : public testing::TestWithParam<int> {};
+
+TEST_P(SignalAsTheNewFileIsMade, RemovesIt)
 {
     if (windows_leg()) {
         GTEST_SKIP() << "the signal is raised by the LD_PRELOAD shim";
     }
+    const int sig = GetParam();
     Workspace ws;
     ws.put("lista.txt", "b\na\n");
     Options options = rendez_with({"lista.txt"});
     options.env =
-        shim_env({{"SHIM_SIGNAL_AFTER_OPEN_OF", "rendez-1.tmp"}, {"SHIM_SIGNAL", std::to_string(SIGTERM)}});
+        shim_env({{"SHIM_SIGNAL_AFTER_OPEN_OF", "rendez-1.tmp"}, {"SHIM_SIGNAL", std::to_string(sig)}});
     const Outcome o = ws.run("", options);
-    EXPECT_EQ(o.status, 128 + SIGTERM);
+    EXPECT_EQ(o.signal, sig);
     EXPECT_PRED_FORMAT2(same_listing, listing(ws.dir()),
                         (std::map<std::string, std::string>{{"lista.txt", "b\na\n"}}));
 }
 
-// Interrupted while it writes the sorted list (the write is held until the
-// signal comes), it leaves the list as it was and no new file beside it,
-// and ends as the signal ends a program.
-class Interrupted : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Signals, SignalAsTheNewFileIsMade, testing::ValuesIn(ending_signals()), signal_name);
+
+// Interrupted while it writes the sorted list, at its first bytes or
+// part-way (the write is held there until the signal comes), it leaves the
+// list as it was and no new file beside it, and ends by the signal, as a
+// program without a handler would.
+struct WriteMoment {
+    const char* name;
+    std::uintmax_t bytes;
+};
+
+// Moments print as their names.
+void PrintTo(const WriteMoment& m, std::ostream* os)
+{
+    *os << m.name;
+}
+
+class Interrupted : public testing::TestWithParam<std::tuple<int, WriteMoment>> {};
 
 TEST_P(Interrupted, LeavesTheListAndNoNewFile)
 {
     if (windows_leg()) {
         GTEST_SKIP() << "the held write is injected with LD_PRELOAD; signals are POSIX";
     }
-    const int sig = GetParam();
+    const auto& [sig, moment] = GetParam();
     Workspace ws;
-    ws.put("lista.txt", "b\na\n");
+    // Out of order, and longer than a block, so that part-way is past a
+    // first write.
+    const std::string list = "zz\n" + numbered(60000, 1);
+    ws.put("lista.txt", list);
     Options options = rendez_with({"lista.txt"});
-    options.env = shim_env({{"SHIM_HOLD_WRITES_TO", "rendez-1.tmp"}});
+    options.env = shim_env({{"SHIM_HOLD_WRITES_TO", "rendez-1.tmp"},
+                            {"SHIM_HOLD_WRITES_AFTER", std::to_string(moment.bytes)},
+                            {"SHIM_HELD", ws.side_file("held").string()}});
     Started started = ws.start(options, Input::pipe);
-    const bool made = eventually([&] { return fs::exists(ws.file("rendez-1.tmp")); });
-    kill(started.pid, made ? sig : SIGKILL);
+    const bool held = eventually([&] { return fs::exists(ws.side_file("held")); });
+    kill(started.pid, held ? sig : SIGKILL);
     const Outcome o = ws.finish(std::move(started));
-    ASSERT_TRUE(made) << "the new file never appeared";
-    EXPECT_EQ(o.status, 128 + sig);
-    EXPECT_BYTES(ws.get("lista.txt"), "b\na\n");
-    EXPECT_FALSE(fs::exists(ws.file("rendez-1.tmp")));
+    ASSERT_TRUE(held) << "the write was never held";
+    EXPECT_EQ(o.signal, sig) << "status " << o.status;
+    EXPECT_PRED_FORMAT2(same_listing, listing(ws.dir()),
+                        (std::map<std::string, std::string>{{"lista.txt", list}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGINT, SIGTERM, SIGHUP), signal_name);
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
+                         testing::Combine(testing::ValuesIn(ending_signals()),
+                                          testing::Values(WriteMoment{"AtItsFirstBytes", 0},
+                                                          WriteMoment{"PartWay", 100000})),
+                         [](const auto& signal_and_moment) {
+                             return signal_case_name(std::get<0>(signal_and_moment.param)) + "_" +
+                                    std::get<1>(signal_and_moment.param).name;
+                         });
+
+// Two runs at once on one list: the one held while it writes its new file
+// lets the other sort the list and replace it; then it replaces the list
+// with its own sorted copy. Both end with status 0, the list is sorted, and
+// no new file is left.
+TEST(Rendez, TwiceAtOnceOnOneListSortsIt)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the held write is injected with LD_PRELOAD";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "c\nb\na\n");
+    Options held_options = rendez_with({"lista.txt"});
+    held_options.env = shim_env({{"SHIM_HOLD_WRITES_TO", "rendez-1.tmp"},
+                                 {"SHIM_RELEASE", ws.side_file("release").string()},
+                                 {"SHIM_HELD", ws.side_file("held").string()}});
+    Started first = ws.start(held_options, Input::pipe);
+    const bool held = eventually([&] { return fs::exists(ws.side_file("held")); });
+    Options other = rendez_with({"lista.txt"});
+    other.streams = "second-";
+    const Outcome second = ws.run("", other);
+    const auto between = ws.get("lista.txt");
+    write_file(ws.side_file("release"), "");
+    const Outcome o = ws.finish(std::move(first));
+    ASSERT_TRUE(held) << "the first run's write was never held";
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.out, "lista.txt: 3 sor rendezve\n");
+    EXPECT_BYTES(between, "a\nb\nc\n");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "lista.txt: 3 sor rendezve\n");
+    EXPECT_PRED_FORMAT2(same_listing, listing(ws.dir()),
+                        (std::map<std::string, std::string>{{"lista.txt", "a\nb\nc\n"}}));
+}
+
+// The sorted list keeps the list's extended attributes, its ACL among them,
+// as it keeps the list's mode.
+TEST(Rendez, KeepsTheListsAttributesAndAcl)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "POSIX attributes";
+    }
+    Workspace ws;
+    ws.put("lista.txt", "b\na\n");
+    if (!give_a_note_and_an_acl(ws.file("lista.txt"))) {
+        GTEST_SKIP() << "the file system keeps no extended attributes or ACLs here";
+    }
+    const auto before = attributes(ws.file("lista.txt"));
+    ASSERT_EQ(before.size(), 2U);
+    const auto mode = fs::status(ws.file("lista.txt")).permissions();
+    const Outcome o = ws.run("", rendez_with({"lista.txt"}));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_BYTES(ws.get("lista.txt"), "a\nb\n");
+    EXPECT_EQ(attributes(ws.file("lista.txt")), before);
+    EXPECT_EQ(fs::status(ws.file("lista.txt")).permissions(), mode);
+}
 
 // A folder that cannot take the new file: the list stays as it was.
 TEST(Rendez, LeavesAListInAFolderItCannotWriteTo)

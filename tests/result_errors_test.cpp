@@ -1,6 +1,6 @@
 // Results that cannot be created or written: "hibas:" and the result's name,
-// status 3, and no entry past the failure. A result that cannot be created
-// leaves the other one as the last run left it, or absent.
+// status 3, and no entry past the failure. The run changes no file: the
+// results of the last run stay as they were, and the run's own go.
 
 #include "harness/lists.hpp"
 #include "harness/shim.hpp"
@@ -20,6 +20,7 @@ struct ResultErrorCase {
     const char* held_open = nullptr;    // a result another program holds open, letting no one write it
     const char* kept = nullptr;         // a result of the last run that must keep its bytes
     const char* given = nullptr;        // the answers, when not those of the sample lists
+    const char* windows_err = nullptr;  // the report on Windows, when it is another
 };
 
 // What a result of the last run holds: bytes that no run of the case writes.
@@ -62,7 +63,7 @@ TEST_P(ResultError, StopsWithStatusThree)
     const Outcome o = ws.run(c.given != nullptr ? c.given : answers, options);
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.out, nl(prompts));
-    EXPECT_EQ(o.err, nl(c.err));
+    EXPECT_EQ(o.err, nl(windows_leg() && c.windows_err != nullptr ? c.windows_err : c.err));
     if (c.kozos) {
         EXPECT_BYTES(ws.get("kozosnev.txt"), nl(*c.kozos));
     }
@@ -109,12 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         ResultErrorCase{"KozosnevHeldOpenKeepsTheLastKereszt", [](const Workspace&) {},
                         "hibas:kozosnev.txt\n", std::nullopt, std::nullopt, nullptr, nullptr, "kozosnev.txt",
                         "kereszt.txt"},
-        // A result that is an input loses its old name only once the other
-        // result is open: a folder there leaves that input where it was.
+        // A result that is an input waits aside while the other result is
+        // made: a folder there puts that input back where it was. Windows
+        // moves no open list, and stops at it first.
         ResultErrorCase{"FolderNamedKeresztWhileKozosnevIsTheFlowerList",
                         [](const Workspace& ws) { fs::create_directory(ws.file("kereszt.txt")); },
                         "hibas:kereszt.txt\n", std::nullopt, std::nullopt, nullptr, nullptr, nullptr,
-                        "kozosnev.txt", "kozosnev.txt\nnevek.txt\n"},
+                        "kozosnev.txt", "kozosnev.txt\nnevek.txt\n", "hibas:kozosnev.txt\n"},
         // A full disk: the first line meant for the file fails, and nothing
         // is merged after it.
         // The run made kozosnev.txt, and failed before any entry reached it.
@@ -123,18 +125,22 @@ INSTANTIATE_TEST_SUITE_P(
                         "hibas:kereszt.txt\n", std::nullopt, std::nullopt, "kozosnev.txt"},
         ResultErrorCase{"KozosnevOnAFullDisk",
                         [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("kozosnev.txt")); },
-                        "hibas:kozosnev.txt\n", std::nullopt, "Anna\n"},
+                        "hibas:kozosnev.txt\n", std::nullopt, std::nullopt, "kereszt.txt"},
         // A delayed write error, as a network file system reports it at
-        // close: every line was written, but the file may not hold them.
-        ResultErrorCase{"KozosnevCloseFails", [](const Workspace&) {}, "hibas:kozosnev.txt\n", "Rozsa\n",
-                        "Anna\nZsuzsa\n", nullptr, "kozosnev.txt"},
-        ResultErrorCase{"KeresztCloseFails", [](const Workspace&) {}, "hibas:kereszt.txt\n", "Rozsa\n",
-                        "Anna\nZsuzsa\n", nullptr, "kereszt.txt"},
+        // close: every line was written, but the file may not hold them. The
+        // run made the result, which goes, and the last run's other result
+        // comes back.
+        ResultErrorCase{"KozosnevCloseFails", [](const Workspace&) {}, "hibas:kozosnev.txt\n", std::nullopt,
+                        std::nullopt, "kozosnev.txt", "kozosnev.txt", nullptr, "kereszt.txt"},
+        ResultErrorCase{"KeresztCloseFails", [](const Workspace&) {}, "hibas:kereszt.txt\n", std::nullopt,
+                        std::nullopt, "kereszt.txt", "kereszt.txt", nullptr, "kozosnev.txt"},
         // A result that may not hold its lines is the worse news: status 3
-        // alone, no "rendezetlen:".
+        // alone, no "rendezetlen:". The last run's result whose new one
+        // failed comes back.
         ResultErrorCase{"FailedCloseWinsOverTheOrderCheck",
                         [](const Workspace& ws) { ws.put("nevek.txt", "Rozsa\nAnna\n"); },
-                        "hibas:kereszt.txt\n", "Rozsa\n", "Anna\n", nullptr, "kereszt.txt"},
+                        "hibas:kereszt.txt\n", std::nullopt, std::nullopt, "kozosnev.txt", "kereszt.txt",
+                        nullptr, "kereszt.txt"},
         // Nothing to merge: the folder is still found.
         ResultErrorCase{"FolderFirstEvenWithNothingToWrite",
                         [](const Workspace& ws) {
@@ -147,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A run that fails with status 3 while a list has a result's name: every
 // list keeps its name and its bytes, and the folder holds nothing the run
-// made but a result that entries had already reached. The list that had a
-// result's name waits under a name of its own while the run lasts; the
-// listing shows that it came back, and that no such name is left.
+// made. The list that had a result's name waits under a name of its own
+// while the run lasts; the listing shows that it came back, and that no such
+// name is left.
 struct ListKeptCase {
     const char* name;
     std::string answers;
@@ -235,20 +241,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"kozosnev.txt", long_flowers}, {"kereszt.txt", long_firsts}},
                      RLIM_INFINITY,
                      true},
-        ListKeptCase{"BothListsAndKeresztCannotBeEmptied",
+        ListKeptCase{"BothListsAndKeresztCannotBeMade",
                      "kozosnev.txt\nkereszt.txt\n",
                      both_results_are_lists,
-                     {{"SHIM_BREAK_TRUNCATE_OF", "kereszt.txt"}},
+                     {{"SHIM_BREAK_CREATE_OF", "kereszt.txt"}},
                      "hibas:kereszt.txt\n",
                      {{"kozosnev.txt", long_flowers}, {"kereszt.txt", long_firsts}}},
-        ListKeptCase{"BothListsTheOtherWayRoundAndKozosnevCannotBeEmptied",
+        ListKeptCase{"BothListsTheOtherWayRoundAndKozosnevCannotBeMade",
                      "kereszt.txt\nkozosnev.txt\n",
                      both_results_are_lists,
-                     {{"SHIM_BREAK_TRUNCATE_OF", "kozosnev.txt"}},
+                     {{"SHIM_BREAK_CREATE_OF", "kozosnev.txt"}},
                      "hibas:kozosnev.txt\n",
                      {{"kozosnev.txt", long_flowers}, {"kereszt.txt", long_firsts}}},
-        // A full disk before the first entry: the result the run made goes
-        // too.
+        // A full disk at the first entry: the results the run made go too.
         ListKeptCase{"FlowersAreKozosnevAndKeresztFindsTheDiskFull",
                      "kozosnev.txt\nnevek.txt\n",
                      kozosnev_is_the_flowers,
@@ -260,16 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
                      kozosnev_is_the_flowers,
                      {{"SHIM_FILL_DISK_OF", "kozosnev.txt"}, {"SHIM_FILL_DISK_AFTER", "0"}},
                      "hibas:kozosnev.txt\n",
-                     {{"kozosnev.txt", flowers}, {"nevek.txt", firsts}, {"kereszt.txt", "Anna\n"}}},
+                     {{"kozosnev.txt", flowers}, {"nevek.txt", firsts}}},
         // A write that fails part-way: the list comes back in place of the
-        // result partly written under its name; the other result keeps the
-        // lines decided before, as any result that was no list does.
+        // result partly written under its name, and the other result, which
+        // the run made, goes.
         ListKeptCase{"FirstNamesAreKeresztAndKozosnevFillsPartWay",
                      "viragok.txt\nkereszt.txt\n",
                      kereszt_is_the_first_names,
                      {{"SHIM_FILL_DISK_OF", "kozosnev.txt"}, {"SHIM_FILL_DISK_AFTER", "3"}},
                      "hibas:kozosnev.txt\n",
-                     {{"viragok.txt", flowers}, {"kereszt.txt", firsts}, {"kozosnev.txt", "Roz"}}},
+                     {{"viragok.txt", flowers}, {"kereszt.txt", firsts}}},
         ListKeptCase{"BothListsAndKeresztFillsPartWay",
                      "kozosnev.txt\nkereszt.txt\n",
                      both_results_are_lists,
@@ -293,10 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {},
                      "hibas:kereszt.txt\n",
-                     {{"viragok.txt", ""},
-                      {"nevek.txt", long_firsts},
-                      {"kozosnev.txt", ""},
-                      {"kereszt.txt", long_firsts.substr(0, 20000)}},
+                     {{"viragok.txt", ""}, {"nevek.txt", long_firsts}},
                      20000},
         // A result through a link that names no file: the file it would make
         // is this run's, and goes.

@@ -140,64 +140,36 @@ INSTANTIATE_TEST_SUITE_P(
                      {}}),
     case_name);
 
-// A signal that ends the run while the first-name list, kereszt.txt, waits
-// under a name of its own: the list comes back under its name, in place of
-// the result begun there, kozosnev.txt, which the run made and no entry has
-// reached, goes, and the signal then ends the program as it would have. The
-// run is held in its first write to the new kereszt.txt.
-class InterruptedWithAListAside : public testing::TestWithParam<int> {};
+// A signal the very moment the name the list is to wait under has been
+// made: it waits until the list is there and known, and then everything goes
+// back as it was, whichever the signal.
+class ListAside : public testing::TestWithParam<int> {};
 
-TEST_P(InterruptedWithAListAside, PutsTheListBack)
+TEST_P(ListAside, ASignalAsItsNameIsMadeChangesNothing)
 {
     if (windows_leg()) {
-        GTEST_SKIP() << "the held write is injected with LD_PRELOAD, and Windows moves no open list";
+        GTEST_SKIP() << "the signal is raised by the LD_PRELOAD shim";
     }
     const int sig = GetParam();
     Workspace ws;
     ws.put("viragok.txt", flowers);
     ws.put("kereszt.txt", firsts);
     Options options;
-    options.env = shim_env({{"SHIM_HOLD_WRITES_TO", "kereszt.txt"}});
-    Started started = ws.start(options, Input::pipe);
-    send(started.input, "viragok.txt\nkereszt.txt\n");
-    // Once the list has taken the name it waits under, the run knows it.
-    const bool aside = eventually([&] { return ws.get("viragnev-1.tmp") == firsts; });
-    kill(started.pid, aside ? sig : SIGKILL);
-    const Outcome o = ws.finish(std::move(started));
-    ASSERT_TRUE(aside) << "the list was never moved aside";
-    EXPECT_EQ(o.status, 128 + sig);
-    EXPECT_PRED_FORMAT2(
-        same_listing, listing(ws.dir()),
-        (std::map<std::string, std::string>{{"viragok.txt", flowers}, {"kereszt.txt", firsts}}));
-}
-
-// A signal the very moment the name the list is to wait under has been
-// made: it waits until the list is there and known, and then everything goes
-// back as it was.
-TEST(ListAside, ASignalAsItsNameIsMadeChangesNothing)
-{
-    if (windows_leg()) {
-        GTEST_SKIP() << "the signal is raised by the LD_PRELOAD shim";
-    }
-    Workspace ws;
-    ws.put("viragok.txt", flowers);
-    ws.put("kereszt.txt", firsts);
-    Options options;
     options.env =
-        shim_env({{"SHIM_SIGNAL_AFTER_OPEN_OF", "viragnev-1.tmp"}, {"SHIM_SIGNAL", std::to_string(SIGTERM)}});
+        shim_env({{"SHIM_SIGNAL_AFTER_OPEN_OF", "viragnev-1.tmp"}, {"SHIM_SIGNAL", std::to_string(sig)}});
     const Outcome o = ws.run("viragok.txt\nkereszt.txt\n", options);
-    EXPECT_EQ(o.status, 128 + SIGTERM);
+    EXPECT_EQ(o.signal, sig);
     EXPECT_PRED_FORMAT2(
         same_listing, listing(ws.dir()),
         (std::map<std::string, std::string>{{"viragok.txt", flowers}, {"kereszt.txt", firsts}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWithAListAside, testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         signal_name);
+INSTANTIATE_TEST_SUITE_P(Signals, ListAside, testing::ValuesIn(ending_signals()), signal_name);
 
 // A result that is another name of an input, in a folder where names cannot
-// be removed: the run stops before anything is changed, the input keeps its
-// content, and so does the other result, left from the last run. Root may remove names anywhere, so a suite
+// be removed: the run stops at the first result that cannot be moved aside,
+// kozosnev.txt, before anything is changed; the input keeps its content, and
+// so does the other result, left from the last run. Root may remove names anywhere, so a suite
 // that runs as root runs this case as user 65534.
 struct RemovalCase {
     const char* name;
@@ -235,7 +207,7 @@ TEST_P(RemovalFails, StopsWithStatusThreeAndKeepsTheInput)
     const Outcome o = ws.run(answers, options);
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.out, prompts);
-    EXPECT_EQ(o.err, "hibas:" + std::string(result) + "\n");
+    EXPECT_EQ(o.err, "hibas:kozosnev.txt\n");
     EXPECT_BYTES(ws.get("viragok.txt"), big_flowers);
     EXPECT_BYTES(ws.get("nevek.txt"), big_firsts);
     EXPECT_BYTES(ws.get(other), "Korabbi\nfutas\n");

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,11 +24,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <map>
 #include <optional>
 #include <random>
@@ -127,7 +132,8 @@ inline testing::AssertionResult same_bytes(const char* actual_expr, const char* 
 struct Outcome {
     std::string out;
     std::string err;
-    int status = -1;
+    int status = -1;    // the exit status, or 128 and the signal that ended the program
+    int signal = 0;     // the signal that ended the program, 0 when it exited
     std::string screen; // what reached the terminal, when there was one
 };
 
@@ -142,7 +148,8 @@ struct Options {
     bool ignore_hangup = false;             // the program lives on when its terminal is closed
     fs::path program{};                     // the program to run; empty: viragnev
     rlim_t file_size_limit = RLIM_INFINITY; // the largest file it may write, as `ulimit -f` sets it
-    bool output_closed = false; // standard output a pipe whose reader has gone, as `| true` leaves it
+    bool output_closed = false;  // standard output a pipe whose reader has gone, as `| true` leaves it
+    std::string streams = "std"; // the captured streams' names begin so: another for a second program at once
 };
 
 // Where the program's standard input comes from: the file of run(), a pipe
@@ -181,7 +188,8 @@ struct Started {
     pid_t pid = -1;
     int input = -1;
     bool terminal = false;
-    std::string screen; // what reached the terminal so far
+    std::string screen;          // what reached the terminal so far
+    std::string streams = "std"; // the captured streams' names begin so (see Options)
 };
 
 // Reads what the terminal's other end holds now, without waiting.
@@ -220,6 +228,8 @@ public:
     fs::path file(const std::string& name) const { return dir() / name; }
     void put(const std::string& name, const std::string& bytes) const { write_file(file(name), bytes); }
     std::optional<std::string> get(const std::string& name) const { return read_file(file(name)); }
+    // A file beside the folder, never among the program's files.
+    fs::path side_file(const std::string& name) const { return root_ / "io" / name; }
     std::string output_so_far() const { return read_file(root_ / "io" / "stdout").value_or(""); }
     std::string error_so_far() const { return read_file(root_ / "io" / "stderr").value_or(""); }
 
@@ -248,16 +258,16 @@ public:
     // leaves behind would keep a pipe open long after the program ended.
     Outcome run(const std::string& input, const Options& options = {}) const
     {
-        write_file(root_ / "io" / "stdin", input);
+        write_file(root_ / "io" / (options.streams + "in"), input);
         return finish(start(options, Input::file));
     }
 
     // Starts the program in dir(), with standard input as `how` says.
     Started start(const Options& options, Input how) const
     {
-        const fs::path in = root_ / "io" / "stdin";
-        const fs::path out = root_ / "io" / "stdout";
-        const fs::path err = root_ / "io" / "stderr";
+        const fs::path in = root_ / "io" / (options.streams + "in");
+        const fs::path out = root_ / "io" / (options.streams + "out");
+        const fs::path err = root_ / "io" / (options.streams + "err");
         const bool piped = how == Input::pipe;
         int pipe_ends[2] = {-1, -1};
         if (piped && pipe(pipe_ends) != 0) {
@@ -326,9 +336,16 @@ public:
                 close(pipe_ends[1]);
             }
             // The program starts as from a shell, whatever the suite's
-            // runner ignores.
-            for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+            // runner ignores or blocks; a signal that dumps a core leaves
+            // none among the program's files.
+            for (int sig = 1; sig < NSIG; ++sig) {
                 signal(sig, SIG_DFL);
+            }
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            if (const rlimit no_core{0, 0}; setrlimit(RLIMIT_CORE, &no_core) != 0) {
+                _exit(125);
             }
             if (const rlimit limit{options.file_size_limit, options.file_size_limit};
                 options.file_size_limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) {
@@ -356,13 +373,13 @@ public:
         }
         if (piped) {
             close(pipe_ends[0]);
-            return {pid, pipe_ends[1], false, {}};
+            return {pid, pipe_ends[1], false, {}, options.streams};
         }
         if (master >= 0) {
             fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-            return {pid, master, true, {}};
+            return {pid, master, true, {}, options.streams};
         }
-        return {pid, -1, false, {}};
+        return {pid, -1, false, {}, options.streams};
     }
 
     // Closes the program's piped input, waits for it to end and collects
@@ -393,8 +410,9 @@ public:
             close(started.input);
         }
         outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        outcome.out = read_file(root_ / "io" / "stdout").value_or("");
-        outcome.err = read_file(root_ / "io" / "stderr").value_or("");
+        outcome.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+        outcome.out = read_file(root_ / "io" / (started.streams + "out")).value_or("");
+        outcome.err = read_file(root_ / "io" / (started.streams + "err")).value_or("");
         return outcome;
     }
 
@@ -416,6 +434,76 @@ template <typename Condition> bool eventually(Condition holds)
     return true;
 }
 
+// Results that are FIFOs, read as they come, as a program that reads them
+// would: what the program writes to a FIFO stays written whatever its
+// status, so a case sees every line even of a run that undoes its files.
+// Each is opened for reading before the program starts, so that its open
+// for writing does not wait, and read until the program closes it, or until
+// `collect` after the program has ended.
+class FifoResults {
+public:
+    FifoResults(const Workspace& ws, const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names) {
+            if (mkfifo(ws.file(name).c_str(), 0644) != 0) {
+                throw std::runtime_error("mkfifo failed");
+            }
+            const int fd = open(ws.file(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) {
+                throw std::runtime_error("cannot open a FIFO");
+            }
+            bytes_.emplace_back();
+            readers_.emplace_back([this, fd, &bytes = bytes_.back()] { read_all(fd, bytes); });
+        }
+    }
+    FifoResults(const FifoResults&) = delete;
+    FifoResults& operator=(const FifoResults&) = delete;
+    ~FifoResults() { stop(); }
+
+    // What the program wrote to each, in the order of the names; call once
+    // it has ended.
+    std::vector<std::string> collect()
+    {
+        stop();
+        return {bytes_.begin(), bytes_.end()};
+    }
+
+private:
+    void stop()
+    {
+        ended_ = true;
+        for (std::thread& reader : readers_) {
+            if (reader.joinable()) {
+                reader.join();
+            }
+        }
+    }
+
+    // Reads until the writer has come and gone (the FIFO hangs up only then:
+    // not before a writer has opened it), or, once the program has ended,
+    // until nothing is left.
+    void read_all(int fd, std::string& bytes)
+    {
+        char buffer[65536];
+        for (;;) {
+            const bool ended = ended_;
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, 10);
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                bytes.append(buffer, static_cast<std::size_t>(n));
+            } else if ((p.revents & POLLHUP) != 0 || ended) {
+                break;
+            }
+        }
+        close(fd);
+    }
+
+    std::list<std::string> bytes_;
+    std::vector<std::thread> readers_;
+    std::atomic<bool> ended_{false};
+};
+
 // `program` under tests/console_launcher.cpp, a Windows program, which
 // sets up what `setup` asks for and then starts it.
 inline Options under_launcher(std::vector<std::string> setup, const fs::path& program = program_path())
@@ -431,7 +519,8 @@ inline Options under_launcher(std::vector<std::string> setup, const fs::path& pr
 }
 
 // What a folder holds, name by name: a file's bytes, a symbolic link's
-// target after "-> ", a folder as "<folder>".
+// target after "-> ", a folder as "<folder>", a FIFO as "<fifo>" (never
+// opened, which would wait for a writer).
 inline std::map<std::string, std::string> listing(const fs::path& folder)
 {
     std::map<std::string, std::string> names;
@@ -441,9 +530,28 @@ inline std::map<std::string, std::string> listing(const fs::path& folder)
             names[name] = "-> " + fs::read_symlink(entry.path()).string();
         } else if (entry.is_directory()) {
             names[name] = "<folder>";
+        } else if (entry.is_fifo()) {
+            names[name] = "<fifo>";
         } else {
             names[name] = read_file(entry.path()).value_or("<unreadable>");
         }
+    }
+    return names;
+}
+
+// What `listing` shows, with each name's mode, owner and group in front of
+// its bytes ("0640 1000:1000 "), so that a comparison also tells a file
+// that came back with other permissions.
+inline std::map<std::string, std::string> listing_with_modes(const fs::path& folder)
+{
+    std::map<std::string, std::string> names = listing(folder);
+    for (auto& [name, bytes] : names) {
+        struct stat st {};
+        lstat((folder / name).c_str(), &st);
+        char mode[64];
+        std::snprintf(mode, sizeof mode, "%04o %u:%u ", static_cast<unsigned>(st.st_mode & 07777),
+                      static_cast<unsigned>(st.st_uid), static_cast<unsigned>(st.st_gid));
+        bytes.insert(0, mode);
     }
     return names;
 }
@@ -481,10 +589,48 @@ inline const std::string flowers = "Ibolya\nRozsa\nViola\n";
 inline const std::string firsts = "Anna\nRozsa\nZsuzsa\n";
 inline const std::string answers = "viragok.txt\nnevek.txt\n";
 
+// Every signal that ends a program unless it is caught, and that a program
+// may catch, as the programs answer them.
+inline std::vector<int> ending_signals()
+{
+    std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                                SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,
+                                SIGSYS,  SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPOLL, SIGPWR};
+    signals.push_back(SIGRTMIN);
+    signals.push_back(SIGRTMAX);
+    return signals;
+}
+
+// The signals the running program `pid` ignores, as the system lists them,
+// a bit each (bit 0: signal 1).
+inline unsigned long long ignored_signals(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigIgn:", 0) == 0) {
+            return std::stoull(line.substr(7), nullptr, 16);
+        }
+    }
+    return 0;
+}
+
+// A signal's name as a case's: "Sighup", "Sigrtmin".
+inline std::string signal_case_name(int signal)
+{
+    if (signal == SIGRTMIN || signal == SIGRTMAX) {
+        return signal == SIGRTMIN ? "Sigrtmin" : "Sigrtmax";
+    }
+    std::string name = "Sig";
+    for (const char* c = sigabbrev_np(signal); c != nullptr && *c != '\0'; ++c) {
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+    return name;
+}
+
 // Cases that take a signal print as the signal's name.
 inline std::string signal_name(const testing::TestParamInfo<int>& signal)
 {
-    return signal.param == SIGINT ? "Sigint" : signal.param == SIGTERM ? "Sigterm" : "Sighup";
+    return signal_case_name(signal.param);
 }
 
 // Names each case of a table after its `name`.

@@ -66,5 +66,26 @@ TEST(Dialogue, EachPromptComesBeforeItsAnswerIsAwaited)
     EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
 }
 
+// Standard output a pipe whose reader has gone (`viragnev | true`): the
+// first question ends the program by SIGPIPE, as it ends other console
+// programs, before any file is opened, and the earlier results stay.
+TEST(Dialogue, AQuestionToAClosedPipeEndsTheProgramByItsSignal)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "a broken pipe is a POSIX signal";
+    }
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    ws.put("kereszt.txt", "regi\n");
+    Options options;
+    options.output_closed = true;
+    const Outcome o = ws.run(answers, options);
+    EXPECT_EQ(o.signal, SIGPIPE);
+    EXPECT_PRED_FORMAT2(same_listing, listing(ws.dir()),
+                        (std::map<std::string, std::string>{
+                            {"viragok.txt", flowers}, {"nevek.txt", firsts}, {"kereszt.txt", "regi\n"}}));
+}
+
 } // namespace
 } // namespace viragnev_test

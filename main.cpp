@@ -480,6 +480,7 @@ void kilepes_elott()
 }
 #else
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -552,28 +553,43 @@ int irasra(const std::filesystem::path& ut, Regi& regi)
     return fd;
 }
 
+// Gives the file at `ut` the name `hova`, where no file may stand: 0, or the
+// error (EEXIST where one stands). Linux does that in one call. Where the
+// file system cannot (EINVAL: NFS, some FUSE ones), the name is first taken
+// with an exclusive create, and the file then takes its place.
+int atnevez_ha_szabad(const std::filesystem::path& ut, const std::filesystem::path& hova)
+{
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, ut.c_str(), AT_FDCWD, hova.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+#endif
+    const int fd = open(hova.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return errno;
+    }
+    close(fd);
+    if (std::rename(ut.c_str(), hova.c_str()) == 0) {
+        return 0;
+    }
+    const int hiba = errno;
+    unlink(hova.c_str());
+    return hiba;
+}
+
 // Moves the file at `ut` aside, to `viragnev-N.tmp` in its folder (the first
-// N that no file has: the name is taken with an exclusive create, and the
-// file then takes its place), which `hova` becomes. False when the folder
-// takes no new name, or `ut` cannot be taken away from it: nothing has
-// changed then.
+// N that no file has), which `hova` becomes. False when the folder takes no
+// new name, or `ut` cannot be taken away from it: nothing has changed then.
 bool felretesz(const std::filesystem::path& ut, std::filesystem::path& hova)
 {
     for (unsigned sorszam = 1; sorszam != 0; ++sorszam) {
         hova = ut.parent_path() / ("viragnev-" + std::to_string(sorszam) + ".tmp");
-        const int fd = open(hova.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) {
-            continue;
+        if (const int hiba = atnevez_ha_szabad(ut, hova); hiba != EEXIST) {
+            return hiba == 0;
         }
-        if (fd < 0) {
-            return false;
-        }
-        close(fd);
-        if (std::rename(ut.c_str(), hova.c_str()) == 0) {
-            return true;
-        }
-        unlink(hova.c_str());
-        return false;
     }
     return false;
 }

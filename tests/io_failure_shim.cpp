@@ -26,6 +26,10 @@
 //                               no room for a new name; `*` names them all;
 //   SHIM_BREAK_RENAME_OF=NAME   moving the file NAME to another name fails
 //                               with EIO;
+//   SHIM_NO_RENAME_NOREPLACE=1  a move that must not replace a file
+//                               (renameat2 with RENAME_NOREPLACE) fails with
+//                               EINVAL, as on a file system that cannot
+//                               make it (NFS);
 //   SHIM_SIGNAL_AFTER_OPEN_OF=  the signal SHIM_SIGNAL (a number) is raised
 //   NAME                        the moment an open that made or opened the
 //                               file NAME returns, before the program can
@@ -288,6 +292,23 @@ extern "C" int rename(const char* from, const char* to)
         return -1;
     }
     return real_rename(from, to);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags)
+{
+    static const auto real_renameat2 =
+        real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    const char* const unsupported = std::getenv("SHIM_NO_RENAME_NOREPLACE");
+    if ((flags & RENAME_NOREPLACE) != 0 && unsupported != nullptr && *unsupported == '1') {
+        errno = EINVAL;
+        return -1;
+    }
+    if (matches(last_component(from), "SHIM_BREAK_RENAME_OF")) {
+        errno = EIO;
+        return -1;
+    }
+    return real_renameat2(from_folder, from, to_folder, to, flags);
 }
 
 extern "C" int close(int fd)

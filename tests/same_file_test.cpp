@@ -141,8 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 // A signal the very moment the name the list is to wait under has been
-// made: it waits until the list is there and known, and then everything goes
-// back as it was, whichever the signal.
+// made, on a file system where that name is taken with an exclusive create
+// before the list is moved onto it: it waits until the list is there and
+// known, and then everything goes back as it was, whichever the signal.
 class ListAside : public testing::TestWithParam<int> {};
 
 TEST_P(ListAside, ASignalAsItsNameIsMadeChangesNothing)
@@ -155,8 +156,9 @@ TEST_P(ListAside, ASignalAsItsNameIsMadeChangesNothing)
     ws.put("viragok.txt", flowers);
     ws.put("kereszt.txt", firsts);
     Options options;
-    options.env =
-        shim_env({{"SHIM_SIGNAL_AFTER_OPEN_OF", "viragnev-1.tmp"}, {"SHIM_SIGNAL", std::to_string(sig)}});
+    options.env = shim_env({{"SHIM_NO_RENAME_NOREPLACE", "1"},
+                            {"SHIM_SIGNAL_AFTER_OPEN_OF", "viragnev-1.tmp"},
+                            {"SHIM_SIGNAL", std::to_string(sig)}});
     const Outcome o = ws.run("viragok.txt\nkereszt.txt\n", options);
     EXPECT_EQ(o.signal, sig);
     EXPECT_PRED_FORMAT2(

@@ -119,6 +119,17 @@ std::vector<Step> steps()
          long_flowers,
          long_firsts,
          true},
+        // Where the file system cannot move a file only onto a free name,
+        // the name is taken first: it goes again.
+        {"KeresztCannotBeMovedAsideWhereTheNameIsTakenFirst",
+         3,
+         "hibas:",
+         Reported::kereszt,
+         {{"SHIM_BREAK_RENAME_OF", "kereszt.txt"}, {"SHIM_NO_RENAME_NOREPLACE", "1"}},
+         RLIM_INFINITY,
+         long_flowers,
+         long_firsts,
+         true},
         {"KozosnevFindsTheDiskFullAtItsFirstLine",
          3,
          "hibas:",
@@ -214,12 +225,13 @@ INSTANTIATE_TEST_SUITE_P(Steps, Unfinished, testing::ValuesIn(unfinished_cases()
 
 // The same lists completed: the results replace what stood under their
 // names, and take the permissions of the earlier results; nothing is left
-// under a name of the run's own.
-class Completed : public testing::TestWithParam<Before> {};
+// under a name of the run's own. Also where the file system cannot move a
+// file only onto a free name, and the name is taken first (`name_first`).
+class Completed : public testing::TestWithParam<std::tuple<Before, bool>> {};
 
 TEST_P(Completed, ReplacesTheResultsAndLeavesNothingElse)
 {
-    const Before& before = GetParam();
+    const auto& [before, name_first] = GetParam();
     if (windows_leg()) {
         GTEST_SKIP() << "POSIX modes; SameFile and the merge cases cover the results on Windows";
     }
@@ -241,13 +253,21 @@ TEST_P(Completed, ReplacesTheResultsAndLeavesNothingElse)
     };
     result("kozosnev.txt", long_flowers);
     result("kereszt.txt", numbered_rest(60000, 3));
-    const Outcome o = ws.run(answers_for(before));
+    Options options;
+    if (name_first) {
+        options.env = shim_env({{"SHIM_NO_RENAME_NOREPLACE", "1"}});
+    }
+    const Outcome o = ws.run(answers_for(before), options);
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     EXPECT_PRED_FORMAT2(same_listing, listing_with_modes(ws.dir()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, Completed, testing::ValuesIn(befores), case_name);
+INSTANTIATE_TEST_SUITE_P(Folders, Completed, testing::Combine(testing::ValuesIn(befores), testing::Bool()),
+                         [](const auto& before_and_way) {
+                             return std::string(std::get<0>(before_and_way.param).name) +
+                                    (std::get<1>(before_and_way.param) ? "_NameTakenFirst" : "");
+                         });
 
 // A result made anew in place of an earlier one takes that one's owner and
 // group (root may set them), its mode, and its extended attributes, an ACL
@@ -287,8 +307,10 @@ TEST(NewResults, TakeTheEarlierOnesPermissionsAndAttributes)
 
 // Names that earlier runs left behind (after a power cut) never stop a run:
 // the first free number is taken, however many are taken already, and the
-// names left behind stay as they were.
-TEST(NewResults, TakeTheFirstFreeNameForWhatWaitsAside)
+// names left behind stay as they were; also where the name is taken first.
+class FreeName : public testing::TestWithParam<bool> {};
+
+TEST_P(FreeName, IsTakenForWhatWaitsAside)
 {
     if (windows_leg()) {
         GTEST_SKIP() << "a list open on Windows cannot be moved aside";
@@ -302,11 +324,18 @@ TEST(NewResults, TakeTheFirstFreeNameForWhatWaitsAside)
         ws.put(name, std::to_string(i));
         expected[name] = std::to_string(i);
     }
-    const Outcome o = ws.run("viragok.txt\nkereszt.txt\n");
+    Options options;
+    if (GetParam()) {
+        options.env = shim_env({{"SHIM_NO_RENAME_NOREPLACE", "1"}});
+    }
+    const Outcome o = ws.run("viragok.txt\nkereszt.txt\n", options);
     EXPECT_EQ(o.status, 0);
     expected["kozosnev.txt"] = "Rozsa\n";
     EXPECT_PRED_FORMAT2(same_listing, listing(ws.dir()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, FreeName, testing::Bool(),
+                         [](const auto& way) { return way.param ? "NameTakenFirst" : "MovedOntoAFreeName"; });
 
 // A result reached through a link that names no file yet, in another
 // folder: the run makes the file the link names, and a run that fails

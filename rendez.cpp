@@ -2,7 +2,7 @@
 // byte order, each byte unsigned, a prefix first.
 //
 //   rendez LIST...
-//   rendez --help | -h | --version
+//   rendez --help | -h | --version     (on Windows also /?)
 //
 // The entries are exactly those viragnev reads: a LF or a CR LF ends a line,
 // a last line without a line end is an entry, and a UTF-8 signature at the
@@ -59,6 +59,10 @@ namespace {
 
 #include <cwchar>
 namespace {
+
+// The switches that ask for the usage: a console tool's, and Windows' own.
+constexpr const char* sugo_kapcsolok[] = {"--help", "-h", "/?"};
+constexpr const char* sugo_kapcsolok_leirasa = "--help (-h, /?)";
 
 std::vector<std::filesystem::path> nevek(int /*argc*/, char** /*argv*/)
 {
@@ -293,6 +297,11 @@ void kilepes_elott()
 #include <system_error>
 #include <thread>
 namespace {
+
+// The switches that ask for the usage, as console tools have them; on POSIX
+// "/?" names a file.
+constexpr const char* sugo_kapcsolok[] = {"--help", "-h"};
+constexpr const char* sugo_kapcsolok_leirasa = "--help (-h)";
 
 std::vector<std::filesystem::path> nevek(int argc, char** argv)
 {
@@ -958,12 +967,17 @@ bool rendez(const std::filesystem::path& nev)
 } // namespace
 
 // What `--help` prints, and what a call without a list prints before it
-// ends with status 2.
-constexpr const char* hasznalat =
-    "Hasznalat: rendez LISTA...\n"
-    "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev kivanja.\n"
-    "Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"
-    "Kapcsolok: --help (-h) ez a leiras, --version a valtozat; -- utan csak listak.\n";
+// ends with status 2; its lines fit the guide that shows it, indented.
+std::string hasznalat()
+{
+    return std::string("Hasznalat: rendez LISTA...\n"
+                       "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev\n"
+                       "kivanja. Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"
+                       "Kapcsolok: ") +
+           sugo_kapcsolok_leirasa +
+           " ez a leiras, --version a valtozat;\n"
+           "-- utan csak listak.\n";
+}
 
 int main(int argc, char** argv)
 {
@@ -974,8 +988,8 @@ int main(int argc, char** argv)
     const auto kerte = [&](const char* opcio) {
         return std::find(listak.begin(), opciok_vege, std::filesystem::path(opcio)) != opciok_vege;
     };
-    if (kerte("--help") || kerte("-h")) {
-        szoveg(hasznalat);
+    if (std::any_of(std::begin(sugo_kapcsolok), std::end(sugo_kapcsolok), kerte)) {
+        szoveg(hasznalat().c_str());
         kilepes_elott();
         return 0;
     }
@@ -988,7 +1002,7 @@ int main(int argc, char** argv)
         listak.erase(opciok_vege);
     }
     if (listak.empty()) {
-        szoveg(hasznalat);
+        szoveg(hasznalat().c_str());
         kilepes_elott();
         return 2;
     }

@@ -4,6 +4,8 @@
 #include "harness/workspace.hpp"
 #include "merge_table.hpp"
 
+#include <regex>
+
 namespace viragnev_test {
 namespace {
 
@@ -124,10 +126,41 @@ TEST(Merge, ReplacesEarlierResults)
     EXPECT_BYTES(ws.get("kereszt.txt"), nl("Anna\nZsuzsa\n"));
 }
 
+// What a guide says of the shipped lists, its white space folded: how many
+// names each holds, and which first names are flowers too.
+struct SaidOfTheLists {
+    std::size_t flowers = 0;
+    std::size_t firsts = 0;
+    std::vector<std::string> common;
+};
+
+SaidOfTheLists said_of_the_lists(const fs::path& guide, const std::string& flowers_said,
+                                 const std::string& firsts_said, const std::string& common_said)
+{
+    std::string text = read_file(guide).value_or("");
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    SaidOfTheLists said;
+    std::smatch m;
+    if (std::regex_search(text, m, std::regex(flowers_said))) {
+        said.flowers = std::stoul(m[1]);
+    }
+    if (std::regex_search(text, m, std::regex(firsts_said))) {
+        said.firsts = std::stoul(m[1]);
+    }
+    if (std::regex_search(text, m, std::regex(common_said))) {
+        std::istringstream names(m[1].str());
+        for (std::string name; std::getline(names, name, ',');) {
+            said.common.push_back(name.substr(name.find_first_not_of(' ')));
+        }
+    }
+    return said;
+}
+
 // The lists shipped for users to start from, Hungarian flower names and
 // first names as Notepad saves them (UTF-8 with its signature, CR LF), are in
 // the program's order and give a real result: the first names that are also
-// in the flower list, found here by a plain set lookup.
+// in the flower list, found here by a plain set lookup, which are those the
+// README and the guide name, as many as they say.
 TEST(Merge, ShippedHungarianListsGiveTheirCommonNames)
 {
     const fs::path examples = EXAMPLES_DIR;
@@ -145,18 +178,29 @@ TEST(Merge, ShippedHungarianListsGiveTheirCommonNames)
     };
     const std::vector<std::string> flower_names = entries(flower_list);
     const std::vector<std::string> first_names = entries(first_list);
-    EXPECT_GE(flower_names.size(), 200u);
-    EXPECT_GE(first_names.size(), 200u);
+    EXPECT_TRUE(std::is_sorted(flower_names.begin(), flower_names.end()));
+    EXPECT_TRUE(std::is_sorted(first_names.begin(), first_names.end()));
     std::string kozos = utf8_signature;
     std::string kereszt = utf8_signature;
-    std::size_t common = 0;
+    std::vector<std::string> common;
     for (const std::string& name : first_names) {
         const bool flower = std::find(flower_names.begin(), flower_names.end(), name) != flower_names.end();
-        common += flower ? 1 : 0;
+        if (flower) {
+            common.push_back(name);
+        }
         (flower ? kozos : kereszt) += name + "\n";
     }
-    // The names that people carry and that are flowers too: Rózsa, Viola, Írisz ...
-    EXPECT_GE(common, 12u);
+    const SaidOfTheLists readme = said_of_the_lists(
+        examples / ".." / "README.md", "`viragnevek.txt`, (\\d+) Hungarian flower names",
+        "`keresztnevek.txt`, (\\d+) first names", "\\d+ of those are flower names too \\(([^)]*)\\)");
+    const SaidOfTheLists guide =
+        said_of_the_lists(examples / ".." / "windows" / "OLVASSEL.txt", "viragnevek.txt: (\\d+) magyar",
+                          "keresztnevek.txt: (\\d+) magyar", "\\d+ virágnév is \\(([^)]*)\\)");
+    for (const SaidOfTheLists& said : {readme, guide}) {
+        EXPECT_EQ(said.flowers, flower_names.size());
+        EXPECT_EQ(said.firsts, first_names.size());
+        EXPECT_EQ(said.common, common);
+    }
 
     Workspace ws;
     ws.put("viragnevek.txt", flower_list);

@@ -55,10 +55,13 @@ void PrintTo(const RendezCase& c, std::ostream* os)
 }
 
 // What rendez says when asked for help, or given no list.
-const std::string usage = "Hasznalat: rendez LISTA...\n"
-                          "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev kivanja.\n"
-                          "Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"
-                          "Kapcsolok: --help (-h) ez a leiras, --version a valtozat; -- utan csak listak.\n";
+const std::string usage = std::string("Hasznalat: rendez LISTA...\n"
+                                      "A megnevezett listakat bajtsorrendbe rendezi, ahogy a viragnev\n"
+                                      "kivanja. Windowson huzza a listat (vagy tobbet) a rendez.exe-re.\n"
+                                      "Kapcsolok: ") +
+                          (windows_leg() ? "--help (-h, /?)" : "--help (-h)") +
+                          " ez a leiras, --version a valtozat;\n"
+                          "-- utan csak listak.\n";
 
 // `text` `times` times over.
 std::string repeated(const std::string& text, int times)
@@ -987,6 +990,23 @@ TEST(Rendez, SaysHowToUseItWithoutAList)
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, nl(usage));
     EXPECT_EQ(o.err, "");
+}
+
+// "/?" asks for the usage on Windows, where it is the usual help switch and
+// can name no file; on POSIX it names a file, here one that is not there.
+TEST(Rendez, SlashQuestionMarkIsTheUsageOnWindows)
+{
+    Workspace ws;
+    const Outcome o = ws.run("", rendez_with({"/?"}));
+    if (windows_leg()) {
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, nl(usage));
+        EXPECT_EQ(o.err, "");
+    } else {
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "hibas:/?\n");
+    }
 }
 
 // The options console tools have, up to `--`; a list named like one comes

@@ -222,10 +222,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemovalFails,
                          case_name);
 
 // Windows names a file without regard to case, and adds the .txt that
-// Explorer hides: the guard sees the result under the name that opened it.
+// Explorer hides: the run sees the result under the name that opened it,
+// and the report names the result, as the program spells it.
 struct WindowsNameCase {
     const char* name;
-    const char* answer; // the first-name list, which is kereszt.txt
+    const char* answers; // one list is a result: kereszt.txt the first names, or kozosnev.txt the flowers
+    const char* result;
 };
 
 // Cases print as their names.
@@ -241,19 +243,24 @@ TEST_P(WindowsName, SeesTheResultUnderIt)
     if (!windows_leg()) {
         GTEST_SKIP() << "POSIX names are case-sensitive and get no .txt";
     }
+    const WindowsNameCase& c = GetParam();
     Workspace ws;
     firsts_in_kereszt(ws);
-    const Outcome o = ws.run("viragok.txt\n" + std::string(GetParam().answer) + "\n");
+    ws.put("kozosnev.txt", big_flowers);
+    ws.put("nevek.txt", big_firsts);
+    const auto expected = listing(ws.dir());
+    const Outcome o = ws.run(c.answers);
     EXPECT_EQ(o.status, 3);
-    EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
-    EXPECT_BYTES(ws.get("kereszt.txt"), big_firsts);
-    EXPECT_FALSE(fs::exists(ws.file("kozosnev.txt")));
+    EXPECT_EQ(o.err, nl("hibas:" + std::string(c.result) + "\n"));
+    EXPECT_PRED_FORMAT2(same_listing, listing(ws.dir()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WindowsName,
-                         testing::Values(WindowsNameCase{"OtherCase", "KERESZT.TXT"},
-                                         WindowsNameCase{"HiddenExtension", "kereszt"}),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsName,
+    testing::Values(WindowsNameCase{"OtherCase", "viragok.txt\nKERESZT.TXT\n", "kereszt.txt"},
+                    WindowsNameCase{"HiddenExtension", "viragok.txt\nkereszt\n", "kereszt.txt"},
+                    WindowsNameCase{"FlowersInCapitals", "KOZOSNEV.TXT\nnevek.txt\n", "kozosnev.txt"}),
+    case_name);
 
 } // namespace
 } // namespace viragnev_test

@@ -4,8 +4,6 @@
 #include "harness/workspace.hpp"
 #include "merge_table.hpp"
 
-#include <regex>
-
 namespace viragnev_test {
 namespace {
 
@@ -127,7 +125,9 @@ TEST(Merge, ReplacesEarlierResults)
 }
 
 // What a guide says of the shipped lists, its white space folded: how many
-// names each holds, and which first names are flowers too.
+// names each holds (the number right after `flowers_said` and `firsts_said`),
+// and which first names are flowers too (the list in parentheses after
+// `common_said`).
 struct SaidOfTheLists {
     std::size_t flowers = 0;
     std::size_t firsts = 0;
@@ -137,18 +137,22 @@ struct SaidOfTheLists {
 SaidOfTheLists said_of_the_lists(const fs::path& guide, const std::string& flowers_said,
                                  const std::string& firsts_said, const std::string& common_said)
 {
-    std::string text = read_file(guide).value_or("");
-    text = std::regex_replace(text, std::regex("\\s+"), " ");
-    SaidOfTheLists said;
-    std::smatch m;
-    if (std::regex_search(text, m, std::regex(flowers_said))) {
-        said.flowers = std::stoul(m[1]);
+    std::string text;
+    for (const char c : read_file(guide).value_or("")) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (!blank || (!text.empty() && text.back() != ' ')) {
+            text += blank ? ' ' : c;
+        }
     }
-    if (std::regex_search(text, m, std::regex(firsts_said))) {
-        said.firsts = std::stoul(m[1]);
-    }
-    if (std::regex_search(text, m, std::regex(common_said))) {
-        std::istringstream names(m[1].str());
+    const auto number_after = [&](const std::string& said) -> std::size_t {
+        const std::size_t at = text.find(said);
+        return at == std::string::npos ? 0 : std::stoul(text.substr(at + said.size()));
+    };
+    SaidOfTheLists said{number_after(flowers_said), number_after(firsts_said), {}};
+    const std::size_t at = text.find(common_said);
+    if (at != std::string::npos) {
+        const std::size_t from = at + common_said.size();
+        std::istringstream names(text.substr(from, text.find(')', from) - from));
         for (std::string name; std::getline(names, name, ',');) {
             said.common.push_back(name.substr(name.find_first_not_of(' ')));
         }
@@ -190,12 +194,12 @@ TEST(Merge, ShippedHungarianListsGiveTheirCommonNames)
         }
         (flower ? kozos : kereszt) += name + "\n";
     }
-    const SaidOfTheLists readme = said_of_the_lists(
-        examples / ".." / "README.md", "`viragnevek.txt`, (\\d+) Hungarian flower names",
-        "`keresztnevek.txt`, (\\d+) first names", "\\d+ of those are flower names too \\(([^)]*)\\)");
+    const SaidOfTheLists readme =
+        said_of_the_lists(examples / ".." / "README.md", "`viragnevek.txt`, ", "`keresztnevek.txt`, ",
+                          " of those are flower names too (");
     const SaidOfTheLists guide =
-        said_of_the_lists(examples / ".." / "windows" / "OLVASSEL.txt", "viragnevek.txt: (\\d+) magyar",
-                          "keresztnevek.txt: (\\d+) magyar", "\\d+ virágnév is \\(([^)]*)\\)");
+        said_of_the_lists(examples / ".." / "windows" / "OLVASSEL.txt",
+                          "viragnevek.txt: ", "keresztnevek.txt: ", " virágnév is (");
     for (const SaidOfTheLists& said : {readme, guide}) {
         EXPECT_EQ(said.flowers, flower_names.size());
         EXPECT_EQ(said.firsts, first_names.size());

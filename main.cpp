@@ -2205,6 +2205,31 @@ VIRAGNEV_AVX512_CEL bool atlep_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* 
 #endif
 #endif
 
+// The pass over lines without a CR that `atlep` takes: the one for the
+// widest vectors the processor has, chosen once.
+enum class Menet { egysoros, avx2, avx512 };
+
+Menet menet_valasztasa()
+{
+#ifdef VIRAGNEV_AVX512
+    if (avx512_van()) {
+        return Menet::avx512;
+    }
+#endif
+#ifdef VIRAGNEV_AVX2
+    if (avx2_van()) {
+        return Menet::avx2;
+    }
+#endif
+    return Menet::egysoros;
+}
+
+Menet menet()
+{
+    static const Menet m = menet_valasztasa();
+    return m;
+}
+
 // Check 1 for a whole run of flower names: reads the entries of `f` into
 // `df`, as `olvaso` does, for as long as they sort below `*felso`, or to
 // the end of the list when there is no `felso`. In a long flower list
@@ -2216,17 +2241,23 @@ void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
     // Most lines differ from the one before and from the bound in their
     // numbers, which then decide alone.
     const std::uint64_t fk = felso != nullptr ? felso->kulcs : ~std::uint64_t{0};
+    [[maybe_unused]] const Menet m = menet();
     for (;;) {
-        const bool lent = f.h.cr ? atlep_olvasottakon<true>(f, df, felso, fk)
+        bool lent = false;
+        if (f.h.cr) {
+            lent = atlep_olvasottakon<true>(f, df, felso, fk);
 #ifdef VIRAGNEV_AVX512
-                          // Its offsets are 32 bits: a read-ahead of 4 GiB takes the AVX2 pass.
-                          : avx512_van() && static_cast<std::uint64_t>(f.h.veg - f.h.tar) >> 32 == 0
-                              ? atlep_avx512(f, df, felso, fk)
+            // Its offsets are 32 bits: a read-ahead of 4 GiB takes the AVX2 pass.
+        } else if (m == Menet::avx512 && static_cast<std::uint64_t>(f.h.veg - f.h.tar) >> 32 == 0) {
+            lent = atlep_avx512(f, df, felso, fk);
 #endif
 #ifdef VIRAGNEV_AVX2
-                          : avx2_van() ? atlep_avx2(f, df, felso, fk)
+        } else if (m != Menet::egysoros) {
+            lent = atlep_avx2(f, df, felso, fk);
 #endif
-                                       : atlep_olvasottakon<false>(f, df, felso, fk);
+        } else {
+            lent = atlep_olvasottakon<false>(f, df, felso, fk);
+        }
         if (!lent) {
             return;
         }
@@ -2503,6 +2534,13 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
 
 int main()
 {
+#ifdef VIRAGNEV_MENETET_MONDJA
+    // A test build says on descriptor 9, where a case opened it, which pass
+    // it takes, so that the case knows what it tested.
+    static const std::string_view menetek[] = {"egysoros", "avx2", "avx512"};
+    const std::string_view nev = menetek[static_cast<int>(menet())];
+    [[maybe_unused]] const auto irva = write(9, nev.data(), nev.size());
+#endif
     std::string vf;
     std::string kf;
     Gepeles g;

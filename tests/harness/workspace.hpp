@@ -150,6 +150,8 @@ struct Options {
     rlim_t file_size_limit = RLIM_INFINITY; // the largest file it may write, as `ulimit -f` sets it
     bool output_closed = false;  // standard output a pipe whose reader has gone, as `| true` leaves it
     std::string streams = "std"; // the captured streams' names begin so: another for a second program at once
+    std::vector<std::pair<int, fs::path>>
+        written_fds{}; // descriptors opened for writing, each file made anew
 };
 
 // Where the program's standard input comes from: the file of run(), a pipe
@@ -359,6 +361,12 @@ public:
             }
             for (const auto& [fd, path] : options.open_fds) {
                 const int opened = open(path.c_str(), O_RDONLY);
+                if (opened < 0 || dup2(opened, fd) < 0) {
+                    _exit(125);
+                }
+            }
+            for (const auto& [fd, path] : options.written_fds) {
+                const int opened = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 if (opened < 0 || dup2(opened, fd) < 0) {
                     _exit(125);
                 }

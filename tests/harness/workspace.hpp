@@ -161,9 +161,45 @@ enum class Input { file, pipe, terminal };
 inline constexpr uid_t other_uid = 65534;
 inline constexpr gid_t other_gid = 65534;
 
-// Whether the program can be started by user 65534 from where it was built.
-inline bool other_user_can_run(const fs::path& program)
+// A copy of `program` that user 65534 can reach and run, in a folder of the
+// temporary folder that every user may enter: a build under a folder of
+// mode 0700 (a checkout in a temporary folder, a home) cannot be reached from
+// where it was built. Made once a run of the suite, removed at its end.
+inline fs::path reachable_copy(const fs::path& program)
 {
+    struct Copies {
+        std::map<fs::path, fs::path> of;
+        fs::path folder;
+        ~Copies()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    };
+    static Copies copies;
+    if (const auto found = copies.of.find(program); found != copies.of.end()) {
+        return found->second;
+    }
+    if (copies.folder.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "viragnev-programs-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        copies.folder = pattern;
+        fs::permissions(copies.folder, static_cast<fs::perms>(0755));
+    }
+    const fs::path copy = copies.folder / std::to_string(copies.of.size()) / program.filename();
+    fs::create_directories(copy.parent_path());
+    fs::permissions(copy.parent_path(), static_cast<fs::perms>(0755));
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, static_cast<fs::perms>(0755));
+    return copies.of[program] = copy;
+}
+
+// Whether user 65534 can start the program (its reachable copy).
+inline bool other_user_can_run(const fs::path& program_built)
+{
+    const fs::path program = reachable_copy(program_built);
     const pid_t pid = fork();
     if (pid == 0) {
         const bool dropped = setgroups(0, nullptr) == 0 && setgid(other_gid) == 0 && setuid(other_uid) == 0;
@@ -290,7 +326,10 @@ public:
         for (std::string word; runner >> word;) {
             argv.push_back(word);
         }
-        const fs::path program = options.program.empty() ? program_path() : options.program;
+        fs::path program = options.program.empty() ? program_path() : options.program;
+        if (options.other_user) {
+            program = reachable_copy(program);
+        }
         if (options.through_cmd && windows_leg()) {
             // cmd takes a Windows path: wine's drive Z: is the root folder.
             std::string path = "Z:" + program.string();

@@ -266,6 +266,16 @@ std::vector<MergeCase> encoding_cases()
          ascii + "Zz\xc3\xc0\n", told_firsts},
         {"TwoByteEdgesAfterMegabytes", rozsa_ansi + "\n", ascii + "Zz\xc2\x80\xdf\xbf\n", "",
          ascii + "Zz\xc2\x80\xdf\xbf\n", told_flowers},
+        // A lead at the end of the later reads' first stretch of 64 bytes,
+        // with no continuation after it, and a lone continuation byte two
+        // stretches on: neither is UTF-8, so neither list is, and ANSI
+        // first names are told of nothing. Were the lead's continuation
+        // still awaited across the stretch between, that byte would pass
+        // for it.
+        {"LoneLeadAndLoneContinuationStretchesApartAfterTheFirstRead",
+         std::string(VIRAGNEV_READ_SIZE + 63, 'x') + "\xc3" + std::string(64, 'x') + "\xa1" +
+             std::string(100, 'x') + "\n",
+         rozsa_ansi + "\n", "", rozsa_ansi + "\n", ""},
         // Both told: the order first, then the encoding.
         {"AfterTheOrderReport", rozsa_utf8 + "\n", "Zoe\n" + rozsa_ansi + "\nAnna\n", "",
          "Zoe\n" + rozsa_ansi + "\nAnna\n", "rendezetlen:nevek.txt\n" + told_firsts},

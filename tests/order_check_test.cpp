@@ -230,6 +230,31 @@ TEST(WideLines, JustPastTheWindowAreTakenWhole)
     }
 }
 
+// Eight lines whose last starts in the window's last eight bytes, where its
+// first bytes would reach past the 128 that the window holds: seven lines of
+// 17 bytes, then the first name, "zzzzzzz", 126 bytes after the first of
+// them. Its bytes taken from a window too wide would come round to the first
+// line's, sort below the first name, and the run would pass it over. The
+// lines before shift where the long ones fall in a step.
+TEST(WideLines, StartingInTheWindowsLastBytesAreTakenWhole)
+{
+    for (int lead = 0; lead < 24; ++lead) {
+        SCOPED_TRACE(std::to_string(lead) + " lines before the long ones");
+        std::string list;
+        for (int i = 0; i < lead; ++i) {
+            list += "A" + std::to_string(10 + i) + "\n";
+        }
+        for (char c = 'a'; c < 'h'; ++c) {
+            list += std::string("a") + c + std::string(15, 'x') + "\n";
+        }
+        list += "zzzzzzz\nzzzzzzzz\nzzzzzzzzz\n";
+        expect_merge({"the window's last bytes", list, "zzzzzzz\n", "zzzzzzz\n", "", ""});
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
 // A group that takes the one-line steps, because one of its lines ties the
 // first name in its first seven bytes, and a swapped pair right behind that
 // line: the entry before the next lines passed over together is the last of

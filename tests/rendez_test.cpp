@@ -127,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         RendezCase{"HighBytesAfterAscii", "\xff\n\x80\nz\n", "z\n\x80\n\xff\n"},
         // An entry's own CR before the line end stays its own.
         RendezCase{"EntryEndingInCrWithCrLf", "b\r\r\na\r\n", "a\r\nb\r\r\n"},
-        RendezCase{"EntryEndingInCrWithLf", "a\nb\r", "a\nb\r\r\n"}, RendezCase{"EmptyFile", "", ""},
+        RendezCase{"EntryEndingInCrWithLf", "a\nb\r", "a\nb\r\r\n"},
+        // Also one longer than a block, which goes out from where it lies.
+        RendezCase{"EntryLongerThanABlockEndingInCr", "b\n" + std::string(600000, 'A') + "\r",
+                   std::string(600000, 'A') + "\r\r\nb\n"},
+        RendezCase{"EmptyFile", "", ""},
         RendezCase{"SignatureAlone", utf8_signature, utf8_signature},
         RendezCase{"AlreadySorted", "a\nb\n", "a\nb\n"},
         // Equal entries, compared byte by byte once their numbers tie: many

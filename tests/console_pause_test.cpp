@@ -27,6 +27,30 @@ TEST(Typed, WaitsForEnterAfterEverythingTypedBefore)
     expect_sample_run(ws, o, 0, "", typed_out());
 }
 
+// A run that fails at its second result, after the first was made anew in
+// place of an earlier one and then put back: it still asks for Enter, its
+// console untouched by what it closed, and the earlier result stays.
+TEST(Typed, ARunThatPutsAResultBackStillWaitsForEnter)
+{
+    Workspace ws;
+    ws.put("viragok.txt", flowers);
+    ws.put("nevek.txt", firsts);
+    ws.put("kozosnev.txt", "Korabbi\r\nfutas\r\n");
+    fs::create_directory(ws.file("kereszt.txt"));
+    Options options;
+    options.env = locale_env(false);
+    Started started = ws.start(options, Input::terminal);
+    type_answer(ws, started, 1, "viragok.txt");
+    type_answer(ws, started, 2, "nevek.txt");
+    press_enter_when_asked(ws, started);
+    const Outcome o = ws.finish(std::move(started));
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.out, typed_out());
+    EXPECT_EQ(o.err, nl("hibas:kereszt.txt\n"));
+    EXPECT_BYTES(ws.get("kozosnev.txt"), "Korabbi\r\nfutas\r\n");
+    EXPECT_TRUE(fs::is_directory(ws.file("kereszt.txt")));
+}
+
 // Lines typed ahead while the program works are not the Enter either: a
 // user who pressed Enter twice would see the window vanish. The list is long,
 // so that the run is still merging when they arrive.

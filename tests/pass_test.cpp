@@ -23,17 +23,18 @@ std::vector<Feature> needs(const std::string& pass)
 {
     std::vector<Feature> features;
     if (pass == "avx2" || pass == "avx512") {
-        features = {{"avx2", __builtin_cpu_supports("avx2") != 0},
-                    {"bmi", __builtin_cpu_supports("bmi") != 0},
-                    {"popcnt", __builtin_cpu_supports("popcnt") != 0}};
+        features = {{"avx2", static_cast<bool>(__builtin_cpu_supports("avx2"))},
+                    {"bmi", static_cast<bool>(__builtin_cpu_supports("bmi"))},
+                    {"popcnt", static_cast<bool>(__builtin_cpu_supports("popcnt"))}};
     }
     if (pass == "avx512") {
-        features.insert(features.end(), {{"avx512f", __builtin_cpu_supports("avx512f") != 0},
-                                         {"avx512bw", __builtin_cpu_supports("avx512bw") != 0},
-                                         {"avx512vl", __builtin_cpu_supports("avx512vl") != 0},
-                                         {"avx512dq", __builtin_cpu_supports("avx512dq") != 0},
-                                         {"avx512vbmi", __builtin_cpu_supports("avx512vbmi") != 0},
-                                         {"avx512vbmi2", __builtin_cpu_supports("avx512vbmi2") != 0}});
+        features.insert(features.end(),
+                        {{"avx512f", static_cast<bool>(__builtin_cpu_supports("avx512f"))},
+                         {"avx512bw", static_cast<bool>(__builtin_cpu_supports("avx512bw"))},
+                         {"avx512vl", static_cast<bool>(__builtin_cpu_supports("avx512vl"))},
+                         {"avx512dq", static_cast<bool>(__builtin_cpu_supports("avx512dq"))},
+                         {"avx512vbmi", static_cast<bool>(__builtin_cpu_supports("avx512vbmi"))},
+                         {"avx512vbmi2", static_cast<bool>(__builtin_cpu_supports("avx512vbmi2"))}});
     }
     return features;
 }

@@ -131,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Also one longer than a block, which goes out from where it lies.
         RendezCase{"EntryLongerThanABlockEndingInCr", "b\n" + std::string(600000, 'A') + "\r",
                    std::string(600000, 'A') + "\r\r\nb\n"},
-        RendezCase{"EmptyFile", "", ""},
-        RendezCase{"SignatureAlone", utf8_signature, utf8_signature},
+        RendezCase{"EmptyFile", "", ""}, RendezCase{"SignatureAlone", utf8_signature, utf8_signature},
         RendezCase{"AlreadySorted", "a\nb\n", "a\nb\n"},
         // Equal entries, compared byte by byte once their numbers tie: many
         // of them, and two so long that the rounds of numbers stop at 64
@@ -374,6 +373,55 @@ TEST(Rendez, WritesLongLinesAmongShortOnes)
     EXPECT_EQ(o.err, "");
     EXPECT_BYTES(ws.get("lista.txt"), sorted_by_reference(list));
 }
+
+// Once the new file exists, the sorted list is written from memory taken
+// before: blocks of a fixed room that never grow, and an entry longer than a
+// block from where it lies, never copied. So a run that can take no more
+// memory the moment its new file exists still sorts the list: one entry that
+// nearly fills a block's room among short lines, one longer than a block.
+struct NoMemoryCase {
+    const char* name;
+    std::size_t entry; // the long entry's length
+};
+
+// Cases print as their names.
+void PrintTo(const NoMemoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoMemoryForRendezOnceTheNewFileExists : public testing::TestWithParam<NoMemoryCase> {};
+
+TEST_P(NoMemoryForRendezOnceTheNewFileExists, StillSortsTheList)
+{
+    if (windows_leg()) {
+        GTEST_SKIP() << "the memory is taken away by a preloaded library";
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer has an allocator of its own";
+#endif
+    std::string list;
+    for (int i = 0; i < 1000; ++i) {
+        list += numbered_line((i * 7919) % 1000);
+        if (i == 500) {
+            list += "Hosszu" + std::string(GetParam().entry - 6, 'h') + "\n";
+        }
+    }
+    Workspace ws;
+    ws.put("lista.txt", list);
+    Options options = rendez_with({"lista.txt"});
+    options.env = {{"LD_PRELOAD", NO_MEMORY_SHIM}, {"SHIM_NO_MEMORY_ONCE_EXISTS", "rendez-1.tmp"}};
+    const Outcome o = ws.run("", options);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_PRED_FORMAT2(same_listing, listing(ws.dir()),
+                        (std::map<std::string, std::string>{{"lista.txt", sorted_by_reference(list)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoMemoryForRendezOnceTheNewFileExists,
+                         testing::Values(NoMemoryCase{"AnEntryThatNearlyFillsABlock", 527000},
+                                         NoMemoryCase{"AnEntryLongerThanABlock", 600000}),
+                         case_name);
 
 // The sorted list reaches the disk before it takes the list's name: a power
 // cut between the two leaves the old list, never an empty one.

@@ -13,7 +13,8 @@
 //      and `atlep`, which passes over a run of flower names (its loop over
 //      the lines read is `atlep_olvasottakon`, and where the processor has
 //      AVX2, for lines without a CR, `atlep_avx2`, or with AVX-512,
-//      `atlep_avx512`, each the fallback of the one after it);
+//      `atlep_avx512`, each the fallback of the one after it, the pass
+//      chosen once, `menet`);
 //   5. what a run changes in the folder, undone when it does not complete
 //      (`visszaall`); the results made anew (`letrehoz`) and the writer, `iro`;
 //   6. `Feladat`, whose merge loop is its three numbered checks;

@@ -5,20 +5,27 @@
 // The file, in the order it stands:
 //   1. the encoding signatures and what the seam needs from below it; the
 //      platform seam: files, typed answers, reports, the wait before exit;
-//   2. the answers that come as bytes (`bajtokbol`), `Status`, `hibas` and
-//      the read size;
-//   3. entries and their order (`Bejegyzes`, `kisebb`, `egyenlo`);
-//   4. the reader: the read-ahead of a list (`Hely`, `Lista`), its refill,
-//      the encoding signature and the UTF-8 check, the line scan, `olvaso`,
-//      and `atlep`, which passes over a run of flower names (its loop over
-//      the lines read is `atlep_olvasottakon`, and where the processor has
-//      AVX2, for lines without a CR, `atlep_avx2`, or with AVX-512,
-//      `atlep_avx512`, each the fallback of the one after it, the pass
-//      chosen once, `menet`);
-//   5. what a run changes in the folder, undone when it does not complete
+//   2. the processor's instructions, asked once (`Menet`, `menet`); the
+//      answers that come as bytes (`bajtokbol`), `Status`, `hibas`;
+//   3. the reader, in layers, each using only those above it:
+//      - entries and their order (`Bejegyzes`, `kisebb`, `egyenlo`, the
+//        numbers made from an entry's first bytes: `elso8`, `bejegyzes`,
+//        `tovabbi_szam`);
+//      - the read-ahead of a list (`Hely`, `Lista`) and the line feeds of
+//        one of its words (`lf_bitek`);
+//      - the refill (`utantolt`) and its checks of what came, UTF-8 and CR,
+//        each processor's variant beside the others; `megnyit`;
+//      - the line scan and `olvaso`;
+//      - the passes over the lines read, headed by a table of their stages:
+//        the one-line pass (`menet_egysoros`), and the vector passes for
+//        AVX2 and AVX-512, one driver (`menet_vektoros`) over each one's
+//        stages;
+//      - the choice of pass (`atlep_olvasottakon`), and `atlep`;
+//   4. what a run changes in the folder, undone when it does not complete
 //      (`visszaall`); the results made anew (`letrehoz`) and the writer, `iro`;
-//   6. `Feladat`, whose merge loop is its three numbered checks;
-//   7. `main`, the dialogue.
+//   5. `Feladat`, whose merge loop is its three numbered checks, with the
+//      results' making and the end's reports beside it;
+//   6. `main`, the dialogue.
 
 #include <algorithm>
 #include <cerrno>
@@ -795,43 +802,53 @@ void kilepes_elott() {}
 #endif
 
 // Where the processor has AVX2 (asked at run time: the program is built for
-// any x86-64), the lines of data without a CR are passed over several at a
-// time, in two thirds of the instructions a line of the loop that takes one
-// (`atlep_avx2`), and the CR search and the UTF-8 check's look for ASCII
-// take 32 bytes at once. The loop that takes one line stays for every other
-// processor and build, and takes the lines in doubt.
+// any x86-64), the lines of data without a CR are passed over four at a
+// time, and the CR search and the UTF-8 check's look for ASCII take 32 bytes
+// at once; where it also has AVX-512 with its byte permutes and compresses
+// (VBMI, VBMI2), eight lines at a time, and the refill's two looks are one
+// walk. The one-line pass stays for every other processor and build, and
+// takes the lines in doubt. A test build leaves AVX-512 out, so that the
+// AVX2 pass is still reached on such a processor.
 #if defined(VIRAGNEV_SSE2) && defined(__x86_64__) && defined(__GNUC__) && !defined(VIRAGNEV_AVX2_NELKUL) &&  \
     !(defined(VIRAGNEV_SZO_BAJT) && VIRAGNEV_SZO_BAJT == 32)
 #include <immintrin.h>
 #define VIRAGNEV_AVX2 1
 #define VIRAGNEV_AVX2_CEL __attribute__((target("avx2,bmi,popcnt")))
-
-bool avx2_van()
-{
-    static const bool van =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
-    return van;
-}
-
-// Where it also has AVX-512 with its byte permutes and compresses (VBMI,
-// VBMI2), eight lines at a time (`atlep_avx512`), in a third of the AVX2
-// pass's instructions a line. A test build leaves it out, so that the AVX2
-// pass is still reached on such a processor.
 #ifndef VIRAGNEV_AVX512_NELKUL
 #define VIRAGNEV_AVX512 1
 #define VIRAGNEV_AVX512_CEL                                                                                  \
     __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi,avx512vbmi2,avx2,bmi,popcnt")))
+#endif
+#endif
 
-bool avx512_van()
+// The pass over the lines that the processor takes, for the widest vectors
+// it has; the refill's checks take the same instructions.
+enum class Menet { egysoros, avx2, avx512 };
+
+Menet menet_valasztasa()
 {
-    static const bool van = avx2_van() && __builtin_cpu_supports("avx512f") &&
-                            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-                            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vbmi") &&
-                            __builtin_cpu_supports("avx512vbmi2");
-    return van;
+    Menet m = Menet::egysoros;
+#ifdef VIRAGNEV_AVX2
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt")) {
+        m = Menet::avx2;
+#ifdef VIRAGNEV_AVX512
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2")) {
+            m = Menet::avx512;
+        }
+#endif
+    }
+#endif
+    return m;
 }
-#endif
-#endif
+
+// Chosen once, at the first question.
+Menet menet()
+{
+    static const Menet m = menet_valasztasa();
+    return m;
+}
 
 // Reads one answer from standard input's bytes into `szo`, as `valasz` says,
 // with names in double quotes where `idezojelek` holds, and otherwise one
@@ -902,35 +919,7 @@ enum Status : int { norm = 0, abnorm = 1 };
     std::exit(kod);
 }
 
-// How many bytes one read of a list asks for. Large enough that reading
-// costs few system calls, small enough that the read-ahead stays in the
-// processor's cache while it is scanned. Test builds make it a few bytes, so
-// that every entry crosses the end of a read somewhere.
-#ifdef VIRAGNEV_OLVASASI_DARAB
-constexpr std::size_t olvasasi_darab = VIRAGNEV_OLVASASI_DARAB;
-#else
-constexpr std::size_t olvasasi_darab = std::size_t{1} << 17;
-#endif
-
-// The scan marks the line feeds of one word of the read-ahead at a time in a
-// number, bit i for byte i, and takes one set bit per line. A word has as
-// many bytes as a register has bits, so that taking a bit is one instruction:
-// 64 bytes on a 64-bit processor, 32 on a 32-bit one (the Windows build), where
-// 64 bits take two registers and a call to count their zeros. Test builds may
-// choose 32 bytes on a 64-bit processor too.
-#if defined(VIRAGNEV_SZO_BAJT) && VIRAGNEV_SZO_BAJT == 32
-using Bitek = std::uint32_t;
-#else
-using Bitek = std::size_t;
-#endif
-constexpr std::size_t szohossz = sizeof(Bitek) * 8;
-static_assert(szohossz == 32 || szohossz == 64, "a word of the scan is 32 or 64 bytes");
-
-// Zero bytes kept behind the data read: the scan marks line feeds a whole
-// word at a time, and an entry's first eight bytes are loaded at once, so
-// both may look past the end of what was read and must find no line feed
-// there. The AVX-512 pass loads the 128 bytes from a line's start at once.
-constexpr std::size_t tartalek = 128;
+// --- Entries and their order ------------------------------------------------
 
 // One entry of a list: its bytes, viewed where they were read, and a number
 // that orders it: its first seven bytes, big-endian, with zeros past the
@@ -986,6 +975,91 @@ inline bool egyenlo(const Bejegyzes& a, const Bejegyzes& b)
 {
     return a.kulcs == b.kulcs && (!hosszu(a.kulcs) || a.d.substr(7) == b.d.substr(7));
 }
+
+// The first eight bytes at `p` as a big-endian number. A 32-bit processor
+// gets them as two halves: GCC 12 then keeps the number in two registers, where
+// it otherwise stores it to memory and loads it back for every line.
+inline std::uint64_t elso8(const char* p)
+{
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if constexpr (sizeof(void*) == 4) {
+        std::uint32_t fent = 0;
+        std::uint32_t lent = 0;
+        std::memcpy(&fent, p, sizeof fent);
+        std::memcpy(&lent, p + 4, sizeof lent);
+        return std::uint64_t{__builtin_bswap32(fent)} << 32 | __builtin_bswap32(lent);
+    } else {
+        std::uint64_t x = 0;
+        std::memcpy(&x, p, sizeof x);
+        return __builtin_bswap64(x);
+    }
+#else
+    std::uint64_t x = 0;
+    for (int i = 0; i < 8; ++i) {
+        x = x << 8 | static_cast<unsigned char>(p[i]);
+    }
+    return x;
+#endif
+}
+
+// The entry of `hossz` bytes at `p`, with its number.
+inline Bejegyzes bejegyzes(const char* p, std::size_t hossz)
+{
+    // maszk[n] keeps the first n of the seven bytes, for n up to 8.
+    static constexpr std::uint64_t maszk[9] = {
+        0,
+        0xff00000000000000,
+        0xffff000000000000,
+        0xffffff0000000000,
+        0xffffffff00000000,
+        0xffffffffff000000,
+        0xffffffffffff0000,
+        0xffffffffffffff00,
+        0xffffffffffffff00,
+    };
+    const std::size_t n = hossz < 8 ? hossz : 8;
+    return {std::string_view(p, hossz), (elso8(p) & maszk[n]) | n};
+}
+
+// Bytes 7 to 14 of an entry of `hossz` bytes at `p` that goes on past seven
+// bytes, as a number with zeros past its end, big-endian.
+inline std::uint64_t tovabbi_szam(const char* p, std::size_t hossz)
+{
+    const std::size_t n = hossz - 7 < 8 ? hossz - 7 : 8;
+    return elso8(p + 7) & ~(n < 8 ? ~std::uint64_t{0} >> (8 * n) : 0);
+}
+
+// --- The read-ahead ---------------------------------------------------------
+
+// How many bytes one read of a list asks for. Large enough that reading
+// costs few system calls, small enough that the read-ahead stays in the
+// processor's cache while it is scanned. Test builds make it a few bytes, so
+// that every entry crosses the end of a read somewhere.
+#ifdef VIRAGNEV_OLVASASI_DARAB
+constexpr std::size_t olvasasi_darab = VIRAGNEV_OLVASASI_DARAB;
+#else
+constexpr std::size_t olvasasi_darab = std::size_t{1} << 17;
+#endif
+
+// The scan marks the line feeds of one word of the read-ahead at a time in a
+// number, bit i for byte i, and takes one set bit per line. A word has as
+// many bytes as a register has bits, so that taking a bit is one instruction:
+// 64 bytes on a 64-bit processor, 32 on a 32-bit one (the Windows build), where
+// 64 bits take two registers and a call to count their zeros. Test builds may
+// choose 32 bytes on a 64-bit processor too.
+#if defined(VIRAGNEV_SZO_BAJT) && VIRAGNEV_SZO_BAJT == 32
+using Bitek = std::uint32_t;
+#else
+using Bitek = std::size_t;
+#endif
+constexpr std::size_t szohossz = sizeof(Bitek) * 8;
+static_assert(szohossz == 32 || szohossz == 64, "a word of the scan is 32 or 64 bytes");
+
+// Zero bytes kept behind the data read: the scan marks line feeds a whole
+// word at a time, and an entry's first eight bytes are loaded at once, so
+// both may look past the end of what was read and must find no line feed
+// there. The AVX-512 pass loads the 128 bytes from a line's start at once.
+constexpr std::size_t tartalek = 128;
 
 // Where the scan of one list stands: the read-ahead, and how far it has been
 // read and handed out. Check 1 copies it into a local for as long as it
@@ -1044,32 +1118,6 @@ struct Lista {
     bool rendezetlen = false;
 };
 
-// The first eight bytes at `p` as a big-endian number. A 32-bit processor
-// gets them as two halves: GCC then keeps the number in two registers, where
-// it otherwise stores it to memory and loads it back for every line.
-inline std::uint64_t elso8(const char* p)
-{
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if constexpr (sizeof(void*) == 4) {
-        std::uint32_t fent = 0;
-        std::uint32_t lent = 0;
-        std::memcpy(&fent, p, sizeof fent);
-        std::memcpy(&lent, p + 4, sizeof lent);
-        return std::uint64_t{__builtin_bswap32(fent)} << 32 | __builtin_bswap32(lent);
-    } else {
-        std::uint64_t x = 0;
-        std::memcpy(&x, p, sizeof x);
-        return __builtin_bswap64(x);
-    }
-#else
-    std::uint64_t x = 0;
-    for (int i = 0; i < 8; ++i) {
-        x = x << 8 | static_cast<unsigned char>(p[i]);
-    }
-    return x;
-#endif
-}
-
 // The number of trailing zero bits of `x`, which is not 0.
 inline std::size_t also_bit(Bitek x)
 {
@@ -1091,7 +1139,7 @@ inline std::size_t also_bit(Bitek x)
 // The line feeds of the word at `p`, bit i for byte i. Marking a whole word
 // of lines at once, and then taking one set bit per line, keeps the search
 // for a line's end from waiting on the search for the one before.
-inline Bitek sorvegek(const char* p)
+inline Bitek lf_bitek(const char* p)
 {
     Bitek bitek = 0;
 #ifdef VIRAGNEV_SSE2
@@ -1118,25 +1166,6 @@ inline Bitek sorvegek(const char* p)
     }
 #endif
     return bitek;
-}
-
-// The entry of `hossz` bytes at `p`, with its number.
-inline Bejegyzes bejegyzes(const char* p, std::size_t hossz)
-{
-    // maszk[n] keeps the first n of the seven bytes, for n up to 8.
-    static constexpr std::uint64_t maszk[9] = {
-        0,
-        0xff00000000000000,
-        0xffff000000000000,
-        0xffffff0000000000,
-        0xffffffff00000000,
-        0xffffffffff000000,
-        0xffffffffffff0000,
-        0xffffffffffffff00,
-        0xffffffffffffff00,
-    };
-    const std::size_t n = hossz < 8 ? hossz : 8;
-    return {std::string_view(p, hossz), (elso8(p) & maszk[n]) | n};
 }
 
 // Moves the data from `honnan` on, with the zero bytes behind it, to `hova`,
@@ -1200,6 +1229,8 @@ void helyet_csinal(Lista& f, Bejegyzes* elozo)
         uj_tar(f, std::max(kell, 4 * f.meret), elozo);
     }
 }
+
+// --- The refill and its checks: UTF-8 and CR --------------------------------
 
 // The UTF-8 check, a byte at a time, of [p, veg), which follow the bytes it
 // saw before.
@@ -1294,9 +1325,7 @@ void utf8_ellenoriz(Utf8& u, const char* p, const char* veg)
     // `u` might change the bytes `p` points to, as far as it can tell.
     unsigned hatra = u.hatra;
     bool betu = u.betu;
-#ifdef VIRAGNEV_AVX2
-    const bool avx2 = avx2_van();
-#endif
+    [[maybe_unused]] const bool avx2 = menet() != Menet::egysoros;
     while (p < veg && !u.nem) {
 #ifdef VIRAGNEV_AVX2
         if (avx2 && hatra == 0) {
@@ -1364,7 +1393,7 @@ void utf8_ellenoriz(Utf8& u, const char* p, const char* veg)
 bool van_cr(const char* p, const char* veg)
 {
 #ifdef VIRAGNEV_AVX2
-    if (avx2_van()) {
+    if (menet() != Menet::egysoros) {
         return van_cr_avx2(p, veg);
     }
 #endif
@@ -1395,9 +1424,9 @@ bool van_cr(const char* p, const char* veg)
 // look a byte at a time; returns where it stopped, at `veg` or at a stretch
 // that does. Out of line, with what it learns in locals, so that its loop
 // keeps them and its constants in registers: around the call of that look
-// GCC keeps them in memory.
-VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_512(Utf8& v, const char* p, const char* veg,
-                                                                    __mmask64& crek)
+// GCC 12 keeps them in memory.
+VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_hurok_avx512(Utf8& v, const char* p,
+                                                                             const char* veg, __mmask64& crek)
 {
     const __m512i cr = _mm512_set1_epi8('\r');
     const __m512i c0 = _mm512_set1_epi8(static_cast<char>(0xc0));
@@ -1458,7 +1487,7 @@ VIRAGNEV_AVX512_CEL bool atnez_avx512(Utf8* u, const char* p, const char* veg)
     semmi.nem = true;
     Utf8& v = u != nullptr ? *u : semmi;
     __mmask64 crek = p[-1] == '\r' ? 1 : 0;
-    while ((p = atnez_512(v, p, veg, crek)) < veg) {
+    while ((p = atnez_hurok_avx512(v, p, veg, crek)) < veg) {
         utf8_bajtonkent(v, p, veg - p < 64 ? veg : p + 64);
         p += 64;
     }
@@ -1468,6 +1497,22 @@ VIRAGNEV_AVX512_CEL bool atnez_avx512(Utf8* u, const char* p, const char* veg)
 #pragma GCC diagnostic pop
 #endif
 #endif
+
+// The refill's two looks at what came, [p, veg): the UTF-8 check, where `u`
+// is given, and whether a CR stands in [p - 1, veg), as `van_cr` says.
+bool atnez(Utf8* u, const char* p, const char* veg)
+{
+    switch (menet()) {
+#ifdef VIRAGNEV_AVX512
+    case Menet::avx512: return atnez_avx512(u, p, veg);
+#endif
+    default:
+        if (u != nullptr) {
+            utf8_ellenoriz(*u, p, veg);
+        }
+        return van_cr(p - 1, veg);
+    }
+}
 
 // Reads once more from the list's file, behind the data there: one read of
 // the operating system, straight into the read-ahead, so that a pipe or a
@@ -1492,24 +1537,13 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
     // When the read went on inside the word the scan is in, the scan gets
     // that word's new line feeds too.
     if (h.szovege > h.veg) {
-        h.bitek |= sorvegek(h.szovege - szohossz) &
+        h.bitek |= lf_bitek(h.szovege - szohossz) &
                    (~Bitek{0} << (static_cast<std::size_t>(h.veg - h.tar) % szohossz));
     }
     // Lines are only read on when none of them ends in the data there: the
     // next line feed is in what came, and the CR before it, if any, is in
     // that or right in front of it.
-    // With AVX-512 this and the UTF-8 check are one walk.
-#ifdef VIRAGNEV_AVX512
-    if (avx512_van()) {
-        h.cr = atnez_avx512(f.ellenorzott ? &f.utf8 : nullptr, h.veg, h.veg + jott);
-    } else
-#endif
-    {
-        if (f.ellenorzott) {
-            utf8_ellenoriz(f.utf8, h.veg, h.veg + jott);
-        }
-        h.cr = van_cr(h.veg - 1, h.veg + jott);
-    }
+    h.cr = atnez(f.ellenorzott ? &f.utf8 : nullptr, h.veg, h.veg + jott);
     h.veg += jott;
     return true;
 }
@@ -1572,6 +1606,8 @@ void megnyit(Lista& f, const std::string& fnev, std::filesystem::path& ut, int k
     utf8_ellenoriz(f.utf8, h.kov, h.veg);
 }
 
+// --- The line scan, and `olvaso` --------------------------------------------
+
 // The entry that ends at the first line feed in `bitek`, the line feeds of
 // the word at `szo`, and starts at `kov`; `kov` then moves on past
 // the line feed. The line end is not part of the entry: on POSIX a CR right
@@ -1600,7 +1636,7 @@ inline bool kovetkezo_szo(Hely& h)
         if (h.szovege >= h.veg) {
             return false;
         }
-        h.bitek = sorvegek(h.szovege);
+        h.bitek = lf_bitek(h.szovege);
         h.szovege += szohossz;
     }
     return true;
@@ -1614,6 +1650,16 @@ inline bool kovetkezo(Hely& h, Bejegyzes& uj)
     }
     uj = sor(h.szovege - szohossz, h.bitek, h.kov, h.cr);
     return true;
+}
+
+// Puts the scan right behind the line feed at `lf`: in the word that holds
+// it, with the line feeds of that word after it still to pass.
+inline void lf_utan(Hely& h, const char* lf)
+{
+    const auto hol = static_cast<std::size_t>(lf - h.tar) % szohossz;
+    h.szovege = lf - hol + szohossz;
+    h.bitek = lf_bitek(lf - hol) & (~Bitek{1} << hol);
+    h.kov = lf + 1;
 }
 
 // Reads the next line of `f` into `df`.
@@ -1651,21 +1697,66 @@ void olvaso(Lista& f, Bejegyzes& df, Status& sf)
     sf = norm;
 }
 
-// The lines of `f` already read, passed over for `atlep` while they sort
-// below the number `fk` of the bound `felso`: the few instructions a line
-// that a long flower list spends nearly all its time in. Made twice, with
-// and without a look for a CR before each line feed (`cr`), so that the
-// loop holds no test that the data read has already decided. Returns false
-// where it stopped at a line that does not sort below the bound; true when
-// every line read has been passed over.
-template <bool cr> bool atlep_olvasottakon(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+// --- The passes over the lines read -----------------------------------------
+
+// The write-back of a pass: the scan's place, the entry passed over last
+// (`elozo`), and whether an entry sorted below the one before.
+inline void visszair(Lista& f, Bejegyzes& df, const Hely& h, const Bejegyzes& elozo, bool rendezetlen)
+{
+    f.h = h;
+    df = elozo;
+    f.rendezetlen = f.rendezetlen || rendezetlen;
+}
+
+// The passes over the lines read, for `atlep`: while the lines sort below
+// the number `fk` of the bound `felso`, the few instructions a line that a
+// long flower list spends nearly all its time in. Each returns false where
+// it stopped at a line that does not sort below the bound, true when every
+// line read has been passed over. The one-line pass serves every processor
+// and every read with a CR; the vector passes serve reads without one, on
+// the processors that have their instructions. Their stages:
+//
+// | stage | one-line | AVX2, 4 lines a step | AVX-512, 8 lines a step |
+// |---|---|---|---|
+// | a word's line feeds | `lf_bitek` | `lf_bitek_avx2` | `lf_bitek_avx512` |
+// | line ends, as 32-bit offsets | `sor`, one a line | `sorvegek_avx2` | `sorvegek_avx512` |
+// | each line's first eight bytes | `elso8` | `nyolc_bajt_avx2` | `nyolc_bajt_avx512` |
+// | numbers | `bejegyzes` | `kulcsok_avx2` | `kulcsok_avx512` |
+// | order and bound, a step at a time | `kisebb` | `hurok_avx2` | `hurok_avx512` |
+// | which rare case, and ties | `kisebb` | `ritka_avx2` | `ritka_avx512` |
+// | bytes 7 to 14 of tied entries | `kisebb` | `tovabbi_kulcsok_avx2` | `tovabbi_kulcsok_avx512` |
+// | ties past byte 14, and the bound | | `dontetlen_vege`, `egysoros_lepesek` | the same |
+// | groups, leftovers, the write-back | `visszair` | `menet_vektoros`, `visszair` | the same |
+//
+// Why the ISAs differ where they do:
+// - line ends: AVX2 takes one `tzcnt` a line, eight at a time; AVX-512
+//   compresses a word's bit numbers into bytes (`vpcompressb`) and widens
+//   them sixteen at a time.
+// - first bytes: AVX2 loads each line's eight bytes on its own; AVX-512
+//   picks eight lines' bytes from the 128 bytes at the first of them with
+//   one byte permute (`vpermt2b`), and eight lines wider than that window
+//   are a rare case.
+// - numbers: AVX2 has only a signed 64-bit compare, so its numbers carry
+//   their top bit flipped; AVX-512 compares unsigned.
+// - order and bound: both test one step's rare cases at once (a number not
+//   below the bound's, a descent from the number before, a tie of two
+//   entries that go on past seven bytes, which is a descent of the number
+//   less one); AVX-512 tests in mask registers.
+// The hot loops stand out of line and return at a rare case, which their
+// caller handles: around the calls of the rare cases GCC 12 keeps a loop's
+// values and constants in memory.
+//
+// `cr` tells whether the data read may hold a CR before a line feed: the
+// one-line pass is made twice, so that the loop holds no test that the data
+// read has already decided.
+template <bool cr> bool menet_egysoros(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
 {
     Hely h = f.h;
     // The entry before: its bytes, and instead of its number the least
     // number that surely follows it, which the order check needs on every
     // line; the number itself, needed only where the check is in doubt, is
     // worked out from that. One number less to keep in registers, of which
-    // a 32-bit processor has few: measured, a fifth less time there.
+    // a 32-bit processor has few.
     std::string_view elozo = df.d;
     std::uint64_t rendben = rendben_utana(df.kulcs);
     bool rendezetlen = false;
@@ -1688,15 +1779,97 @@ template <bool cr> bool atlep_olvasottakon(Lista& f, Bejegyzes& df, const Bejegy
             }
         } while (h.bitek != 0);
     }
-    f.h = h;
-    df = {elozo, rendben_elott(rendben)};
-    f.rendezetlen = f.rendezetlen || rendezetlen;
+    visszair(f, df, h, {elozo, rendben_elott(rendben)}, rendezetlen);
     return lent;
 }
 
 #ifdef VIRAGNEV_AVX2
-// The line feeds of the 64 bytes at `p`, as `sorvegek` marks them.
-VIRAGNEV_AVX2_CEL inline std::uint64_t sorvegek_avx2(const char* p)
+// A group of lines that a vector pass works on: their line ends, as offsets
+// from the read-ahead's start `alap`, and where the words come from.
+struct Csoport {
+    const char* alap = nullptr;
+    const char* veg = nullptr;
+    // The next word whose line feeds `vegek` does not hold yet.
+    const char* szo = nullptr;
+    // How many line ends `vegek` holds.
+    std::size_t n = 0;
+    // The number of the line before the step the hot loop starts at.
+    std::uint64_t elozo_k = 0;
+    // vegek[j] is the offset of the line feed that ends line j, vegek[0]
+    // that of the one before: line j is [vegek[j - 1] + 1, vegek[j]).
+    // Offsets are taken modulo 2^32, so that the line feed before the
+    // read-ahead's first byte is -1. Room for a whole word's 64 beyond the
+    // 127th line, written eight or sixteen at a time.
+    std::uint32_t vegek[1 + 127 + 64];
+};
+
+// Groups after the first take 128 lines or a few more; the first takes
+// eight: a run that ends at once (the next first name is near, as in a long
+// first-name list) looks at few line ends in vain.
+constexpr std::size_t elso_csoport = 8;
+constexpr std::size_t csoportmeret = 128;
+
+inline Bejegyzes csoport_sora(const Csoport& c, std::size_t j)
+{
+    return bejegyzes(c.alap + (c.vegek[j - 1] + 1), c.vegek[j] - c.vegek[j - 1] - 1);
+}
+
+// Lines `tol` to `ig - 1` of the group as the one-line pass takes them,
+// `elozo` being the entry before the group. Where a line does not sort
+// below the bound, the scan stops right behind it, and the answer is false.
+inline bool egysoros_lepesek(const Csoport& c, Hely& h, std::size_t tol, std::size_t ig,
+                             const Bejegyzes* felso, std::uint64_t fk, Bejegyzes& elozo, bool& rendezetlen)
+{
+    if (tol > 1) {
+        elozo = csoport_sora(c, tol - 1);
+    }
+    for (std::size_t j = tol; j < ig; ++j) {
+        const Bejegyzes uj = csoport_sora(c, j);
+        rendezetlen = rendezetlen || kisebb(uj, elozo);
+        elozo = uj;
+        if (uj.kulcs >= fk && !kisebb(uj, *felso)) {
+            lf_utan(h, c.alap + c.vegek[j]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The tie test's end: the lines `j` + i, for each bit i of `meg`, whose
+// bytes 0 to 14 tie with those of the line before, compared whole.
+inline void dontetlen_vege(const Csoport& c, std::size_t j, unsigned meg, const Bejegyzes& elozo,
+                           bool& rendezetlen)
+{
+    for (; meg != 0; meg &= meg - 1) {
+        const std::size_t i = j + static_cast<unsigned>(__builtin_ctz(meg));
+        rendezetlen = rendezetlen || kisebb(csoport_sora(c, i), i > 1 ? csoport_sora(c, i - 1) : elozo);
+    }
+}
+
+// A vector pass's line-end stage: the line ends of the words from `c.szo`
+// on, `lf` marking a word's line feeds and `sorvegek` writing them, until
+// the group holds `csoport` of them or the data read ends. Inlined into each
+// pass's hot loop, where both become that pass's instructions. In locals:
+// the stores of the line ends might change the group's other fields, as far
+// as the compiler can tell.
+template <std::uint64_t (*lf)(const char*),
+          std::size_t (*sorvegek)(std::uint32_t*, std::uint64_t, std::uint32_t)>
+__attribute__((always_inline)) inline void csoport_sorvegei(Csoport& c, std::size_t csoport)
+{
+    const char* const alap = c.alap;
+    const char* const veg = c.veg;
+    std::uint32_t* const vegek = c.vegek;
+    const char* szo = c.szo;
+    std::size_t n = c.n;
+    for (; n < csoport && szo < veg; szo += szohossz) {
+        n += sorvegek(vegek + n + 1, lf(szo), static_cast<std::uint32_t>(szo - alap));
+    }
+    c.szo = szo;
+    c.n = n;
+}
+
+// The line feeds of the 64 bytes at `p`, as `lf_bitek` marks them.
+VIRAGNEV_AVX2_CEL inline std::uint64_t lf_bitek_avx2(const char* p)
 {
     const __m256i lf = _mm256_set1_epi8('\n');
     const auto* const q = reinterpret_cast<const __m256i*>(p);
@@ -1707,208 +1880,147 @@ VIRAGNEV_AVX2_CEL inline std::uint64_t sorvegek_avx2(const char* p)
     return std::uint64_t{masodik} << 32 | elso;
 }
 
-// Puts the scan right behind the line feed at `lf`: in the word that holds
-// it, with the line feeds of that word after it still to pass.
-inline void lf_utan(Hely& h, const char* lf)
+// The line feeds of one word, the set bits of `bitek`, as offsets at `ide`,
+// the word's own offset being `szo`: one `tzcnt` a line, eight written at a
+// time. Returns how many.
+VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_avx2(std::uint32_t* ide, std::uint64_t bitek, std::uint32_t szo)
 {
-    const auto hol = static_cast<std::size_t>(lf - h.tar) % szohossz;
-    h.szovege = lf - hol + szohossz;
-    h.bitek = sorvegek(lf - hol) & (~Bitek{1} << hol);
-    h.kov = lf + 1;
-}
-
-// Bytes 7 to 14 of an entry of `hossz` bytes at `p` that goes on past seven
-// bytes, as a number with zeros past its end, big-endian.
-inline std::uint64_t tovabbi_szam(const char* p, std::size_t hossz)
-{
-    const std::size_t n = hossz - 7 < 8 ? hossz - 7 : 8;
-    return elso8(p + 7) & ~(n < 8 ? ~std::uint64_t{0} >> (8 * n) : 0);
-}
-
-// `tovabbi_szam` with the top bit flipped, as the AVX2 pass compares numbers.
-inline std::uint64_t tovabbi_kulcs(const char* p, std::size_t hossz)
-{
-    return tovabbi_szam(p, hossz) ^ (std::uint64_t{1} << 63);
+    const auto db = static_cast<std::size_t>(_mm_popcnt_u64(bitek));
+    for (std::size_t irt = 0; irt < db; irt += 8) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            ide[irt + i] = szo + static_cast<std::uint32_t>(_tzcnt_u64(bitek));
+            bitek = _blsr_u64(bitek);
+        }
+    }
+    return db;
 }
 
 // Eight bytes, from byte `tol` on, of each of the four lines that follow the
-// line feeds `vegek[0]` to `vegek[3]`, as big-endian numbers in the four
-// lanes; past a line's end they are the bytes that follow it.
-VIRAGNEV_AVX2_CEL inline __m256i nyolc_bajt(const char* const* vegek, std::size_t tol)
+// line ends v[0] to v[3], as big-endian numbers in the four lanes; past a
+// line's end they are the bytes that follow it.
+VIRAGNEV_AVX2_CEL inline __m256i nyolc_bajt_avx2(const char* alap, const std::uint32_t* v, std::size_t tol)
 {
     std::uint64_t bajtok[4];
     for (std::size_t i = 0; i < 4; ++i) {
-        std::memcpy(&bajtok[i], vegek[i] + 1 + tol, sizeof bajtok[i]);
+        std::memcpy(&bajtok[i], alap + (v[i] + 1) + tol, sizeof bajtok[i]);
     }
     const __m256i fordit = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4,
                                             3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
     return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bajtok)), fordit);
 }
 
-// `tovabbi_kulcs` for those four lines, of lengths `hossz` (the lanes of
-// lines that end within seven bytes hold nothing of use).
-VIRAGNEV_AVX2_CEL inline __m256i tovabbi_kulcsok(const char* const* vegek, __m256i hossz)
-{
-    const __m256i utana = _mm256_srlv_epi64(
-        _mm256_set1_epi64x(-1), _mm256_slli_epi64(_mm256_sub_epi64(hossz, _mm256_set1_epi64x(7)), 3));
-    return _mm256_xor_si256(_mm256_andnot_si256(utana, nyolc_bajt(vegek, 7)), _mm256_set1_epi64x(INT64_MIN));
-}
-
-// The number `kulcs` in all four lanes, with its top bit flipped, as the pass
-// compares numbers: unsigned order from the signed compare.
+// The number `kulcs` in all four lanes, with its top bit flipped, as the
+// pass compares numbers: unsigned order from the signed compare.
 VIRAGNEV_AVX2_CEL inline __m256i negy_kulcs(std::uint64_t kulcs)
 {
     return _mm256_set1_epi64x(static_cast<std::int64_t>(kulcs ^ std::uint64_t{1} << 63));
 }
 
-// `atlep_olvasottakon<false>`, a group of lines at a time, in two stages.
-// The line ends: the line feeds of the next 64 lines or a few more (whole
-// words of them), taken from each word's bits eight at a time. The numbers:
-// four lines' numbers at once, as `bejegyzes` makes them, in the four 64-bit
-// lanes of one register, compared with the four numbers before them (the
-// order check) and with the bound's. Where all four sort below the bound's
-// number, the four lines go by as one; a number that ties with the one
-// before, where both entries go on past seven bytes, takes a look at the
-// bytes after the seventh. Where one does not sort below the bound's, the
-// four take the loop's steps one by one, and the run stops at a line that
-// does not sort below the bound. The last lines of a group, fewer than
-// four, take those steps too.
-VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+// The numbers of the four lines that end at v[0] to v[3], as `bejegyzes`
+// makes them, with their top bits flipped, and their lengths in `hossz`: the
+// first min(length, 7) bytes, and below them min(length, 8). A shift by 64
+// bits or more gives 0.
+VIRAGNEV_AVX2_CEL inline __m256i kulcsok_avx2(const char* alap, const std::uint32_t* v, __m256i& hossz)
 {
-    Hely h = f.h;
-    Bejegyzes elozo = df;
-    bool rendezetlen = false;
-    // vegek[j] is the line feed that ends line j of the group, vegek[0] the
-    // one before it: line j is [vegek[j - 1] + 1, vegek[j]). Room for a
-    // whole word's 64 beyond the 63rd line, and for eight written at once.
-    const char* vegek[1 + 63 + 64 + 8];
-    const auto sor_j = [&](std::size_t j) {
-        return bejegyzes(vegek[j - 1] + 1, static_cast<std::size_t>(vegek[j] - vegek[j - 1] - 1));
-    };
-    // One line as the loop above takes it. Where it does not sort below
-    // the bound, the scan stops right behind it, and the answer is false.
-    const auto lepes = [&](std::size_t j) {
-        const Bejegyzes uj = sor_j(j);
-        rendezetlen = rendezetlen || kisebb(uj, elozo);
-        elozo = uj;
-        if (uj.kulcs < fk || kisebb(uj, *felso)) {
-            return true;
-        }
-        lf_utan(h, vegek[j]);
-        return false;
-    };
-    // Unsigned order from the signed compare: the top bits flipped.
-    const __m256i elojel = _mm256_set1_epi64x(INT64_MIN);
+    const __m128i vegek = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v));
+    const __m128i elotte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v - 1));
+    hossz = _mm256_cvtepu32_epi64(_mm_sub_epi32(_mm_sub_epi32(vegek, elotte), _mm_set1_epi32(1)));
+    const __m256i utana = _mm256_srlv_epi64(_mm256_set1_epi64x(-1), _mm256_slli_epi64(hossz, 3));
+    const __m256i k = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(utana, _mm256_set1_epi64x(0xff)),
+                                                          nyolc_bajt_avx2(alap, v - 1, 0)),
+                                      _mm256_min_epu32(hossz, _mm256_set1_epi64x(8)));
+    return _mm256_xor_si256(k, _mm256_set1_epi64x(INT64_MIN));
+}
+
+// Bytes 7 to 14 of the four lines after the line ends v[0] to v[3], of
+// lengths `hossz`, as `tovabbi_szam` makes them, top bits flipped (the lanes
+// of lines that end within seven bytes hold nothing of use).
+VIRAGNEV_AVX2_CEL inline __m256i tovabbi_kulcsok_avx2(const char* alap, const std::uint32_t* v, __m256i hossz)
+{
+    const __m256i utana = _mm256_srlv_epi64(
+        _mm256_set1_epi64x(-1), _mm256_slli_epi64(_mm256_sub_epi64(hossz, _mm256_set1_epi64x(7)), 3));
+    return _mm256_xor_si256(_mm256_andnot_si256(utana, nyolc_bajt_avx2(alap, v, 7)),
+                            _mm256_set1_epi64x(INT64_MIN));
+}
+
+// Lane 0 of `elozo`'s last lane, lanes 1 to 3 of `k`'s first three: each
+// lane's number before it.
+VIRAGNEV_AVX2_CEL inline __m256i elottuk_avx2(__m256i k, __m256i elozo)
+{
+    return _mm256_blend_epi32(_mm256_permute4x64_epi64(k, _MM_SHUFFLE(2, 1, 0, 0)),
+                              _mm256_permute4x64_epi64(elozo, _MM_SHUFFLE(3, 3, 3, 3)), 0x03);
+}
+
+// The two stages where nothing rare happens: reads the line ends of the
+// words from `c.szo` on until the group holds `csoport` of them or the data
+// read ends, then takes the steps from `v` on for as long as none meets a
+// rare case, and returns where they stopped.
+VIRAGNEV_AVX2_CEL __attribute__((noinline)) const std::uint32_t*
+hurok_avx2(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint64_t fk)
+{
+    const char* const alap = c.alap;
+    csoport_sorvegei<lf_bitek_avx2, sorvegek_avx2>(c, csoport);
+    const std::uint32_t* const utolso = c.vegek + c.n + 1;
     const __m256i hatar = negy_kulcs(fk);
-    const __m256i nyolc = _mm256_set1_epi64x(8);
     const __m256i also_bajt = _mm256_set1_epi64x(0xff);
-    __m256i csokkeno = _mm256_setzero_si256();
-    // The first group takes eight lines or a few more, the others 64 or a
-    // few more: a run that ends at once (the next first name is near, as in
-    // a long first-name list) looks at few line ends in vain.
-    std::size_t csoport = 8;
-    bool lent = true;
-    while (lent) {
-        // The line ends.
-        vegek[0] = h.kov - 1;
-        std::size_t n = 0;
-        while (n < csoport) {
-            if (h.bitek == 0) {
-                if (h.szovege >= h.veg) {
-                    break;
-                }
-                h.bitek = sorvegek_avx2(h.szovege);
-                h.szovege += szohossz;
-                continue;
-            }
-            const char* const szo = h.szovege - szohossz;
-            std::uint64_t b = h.bitek;
-            const auto db = static_cast<std::size_t>(_mm_popcnt_u64(b));
-            for (std::size_t irt = 0; irt < db; irt += 8) {
-                for (std::size_t i = 1; i <= 8; ++i) {
-                    vegek[n + irt + i] = szo + _tzcnt_u64(b);
-                    b = _blsr_u64(b);
-                }
-            }
-            n += db;
-            h.bitek = 0;
-        }
-        if (n == 0) {
+    const __m256i nyolc = _mm256_set1_epi64x(8);
+    __m256i elozo = negy_kulcs(c.elozo_k);
+    for (; v + 4 <= utolso; v += 4) {
+        __m256i hossz;
+        const __m256i k = kulcsok_avx2(alap, v, hossz);
+        // Less one where the entry goes on past seven bytes.
+        const __m256i hosszu = _mm256_cmpeq_epi64(_mm256_and_si256(k, also_bajt), nyolc);
+        const __m256i jo =
+            _mm256_andnot_si256(_mm256_cmpgt_epi64(elottuk_avx2(k, elozo), _mm256_add_epi64(k, hosszu)),
+                                _mm256_cmpgt_epi64(hatar, k));
+        if (_mm256_movemask_epi8(jo) != -1) {
             break;
         }
-        h.kov = vegek[n] + 1;
-        // The numbers, with their top bits flipped. A length is taken from
-        // its lower 32 bits: a group of lines that spans 4 GiB takes the
-        // loop's steps alone.
-        std::size_t j = 1;
-        __m256i elozo_k = negy_kulcs(elozo.kulcs);
-        const bool negyesevel = static_cast<std::uint64_t>(vegek[n] - vegek[0]) >> 32 == 0;
-        csoport = 64;
-        for (; lent && negyesevel && j + 3 <= n; j += 4) {
-            const auto* const v = reinterpret_cast<const __m256i*>(vegek + j);
-            const __m256i hossz = _mm256_sub_epi64(
-                _mm256_sub_epi64(_mm256_loadu_si256(v),
-                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(vegek + j - 1))),
-                _mm256_set1_epi64x(1));
-            const __m256i bajtok = nyolc_bajt(vegek + j - 1, 0);
-            // The first min(length, 7) bytes, and below them min(length,
-            // 8): the bytes past the line's end and the eighth give way to
-            // the length. A shift by 64 bits or more gives 0.
-            const __m256i utana = _mm256_srlv_epi64(_mm256_set1_epi64x(-1), _mm256_slli_epi64(hossz, 3));
-            const __m256i k = _mm256_xor_si256(
-                _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(utana, also_bajt), bajtok),
-                                _mm256_min_epu32(hossz, nyolc)),
-                elojel);
-            const __m256i e =
-                _mm256_blend_epi32(_mm256_permute4x64_epi64(k, _MM_SHUFFLE(2, 1, 0, 0)), elozo_k, 0x03);
-            if (_mm256_movemask_epi8(_mm256_cmpgt_epi64(hatar, k)) == -1) {
-                csokkeno = _mm256_or_si256(csokkeno, _mm256_cmpgt_epi64(e, k));
-                // Numbers that tie where both entries go on past seven
-                // bytes: their next eight bytes decide, as numbers with
-                // zeros past the entries' ends; where those tie too, the
-                // loop's comparison.
-                const __m256i dontetlen = _mm256_and_si256(
-                    _mm256_cmpeq_epi64(e, k), _mm256_cmpeq_epi64(_mm256_and_si256(k, also_bajt), nyolc));
-                if (_mm256_testz_si256(dontetlen, dontetlen) == 0) {
-                    const std::string_view elotte = j > 1 ? sor_j(j - 1).d : elozo.d;
-                    const __m256i k2 = tovabbi_kulcsok(vegek + j - 1, hossz);
-                    const __m256i e2 =
-                        _mm256_blend_epi32(_mm256_permute4x64_epi64(k2, _MM_SHUFFLE(2, 1, 0, 0)),
-                                           _mm256_set1_epi64x(static_cast<std::int64_t>(
-                                               tovabbi_kulcs(elotte.data(), elotte.size()))),
-                                           0x03);
-                    csokkeno =
-                        _mm256_or_si256(csokkeno, _mm256_and_si256(dontetlen, _mm256_cmpgt_epi64(e2, k2)));
-                    const __m256i meg = _mm256_and_si256(dontetlen, _mm256_cmpeq_epi64(e2, k2));
-                    for (auto d = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(meg))); d != 0;
-                         d &= d - 1) {
-                        const std::size_t i = j + _tzcnt_u32(d);
-                        rendezetlen = rendezetlen || kisebb(sor_j(i), i > 1 ? sor_j(i - 1) : elozo);
-                    }
-                }
-                elozo_k = _mm256_permute4x64_epi64(k, _MM_SHUFFLE(3, 3, 3, 3));
-                continue;
-            }
-            if (j > 1) {
-                elozo = sor_j(j - 1);
-            }
-            for (std::size_t i = j; lent && i < j + 4; ++i) {
-                lent = lepes(i);
-            }
-            elozo_k = negy_kulcs(elozo.kulcs);
-        }
-        if (lent && j > 1) {
-            elozo = sor_j(j - 1);
-        }
-        for (; lent && j <= n; ++j) {
-            lent = lepes(j);
-        }
+        elozo = k;
     }
-    f.h = h;
-    df = elozo;
-    f.rendezetlen = f.rendezetlen || rendezetlen || _mm256_movemask_epi8(csokkeno) != 0;
-    return lent;
+    return v;
 }
+
+// The rare case of the step at line `j`, which `hurok_avx2` stopped at:
+// true where a number is not below the bound's (the step's lines then take
+// the one-line steps); otherwise a descent is noted, and ties of entries
+// that go on past seven bytes are told apart by their bytes 7 to 14, and
+// where those tie too, by `dontetlen_vege`.
+VIRAGNEV_AVX2_CEL bool ritka_avx2(Csoport& c, std::size_t j, std::uint64_t fk, const Bejegyzes& elozo,
+                                  bool& rendezetlen, bool& csokkeno)
+{
+    const std::uint32_t* const v = c.vegek + j;
+    __m256i hossz;
+    const __m256i k = kulcsok_avx2(c.alap, v, hossz);
+    if (_mm256_movemask_epi8(_mm256_cmpgt_epi64(negy_kulcs(fk), k)) != -1) {
+        return true;
+    }
+    const Bejegyzes elotte = j > 1 ? csoport_sora(c, j - 1) : elozo;
+    const __m256i e = elottuk_avx2(k, negy_kulcs(elotte.kulcs));
+    csokkeno = csokkeno || _mm256_movemask_epi8(_mm256_cmpgt_epi64(e, k)) != 0;
+    const __m256i dontetlen = _mm256_and_si256(
+        _mm256_cmpeq_epi64(e, k),
+        _mm256_cmpeq_epi64(_mm256_and_si256(k, _mm256_set1_epi64x(0xff)), _mm256_set1_epi64x(8)));
+    if (_mm256_testz_si256(dontetlen, dontetlen) == 0) {
+        const __m256i k2 = tovabbi_kulcsok_avx2(c.alap, v - 1, hossz);
+        const __m256i e2 = elottuk_avx2(k2, negy_kulcs(tovabbi_szam(elotte.d.data(), elotte.d.size())));
+        csokkeno =
+            csokkeno || _mm256_movemask_epi8(_mm256_and_si256(dontetlen, _mm256_cmpgt_epi64(e2, k2))) != 0;
+        dontetlen_vege(c, j,
+                       static_cast<unsigned>(_mm256_movemask_pd(
+                           _mm256_castsi256_pd(_mm256_and_si256(dontetlen, _mm256_cmpeq_epi64(e2, k2))))),
+                       elozo, rendezetlen);
+    }
+    c.elozo_k = static_cast<std::uint64_t>(_mm256_extract_epi64(k, 3)) ^ std::uint64_t{1} << 63;
+    return false;
+}
+
+struct Avx2 {
+    static constexpr std::size_t lepes = 4;
+    static constexpr auto sorvegek = sorvegek_avx2;
+    static constexpr auto hurok = hurok_avx2;
+    static constexpr auto ritka = ritka_avx2;
+};
 
 #ifdef VIRAGNEV_AVX512
 // GCC 12's AVX-512 intrinsics start their results from an undefined vector,
@@ -1918,55 +2030,18 @@ VIRAGNEV_AVX2_CEL bool atlep_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* fels
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
-// Eight bytes of each of the eight lines that start at `alap` + `kezdet`,
-// from byte `tol` of each on, big-endian, as `atlep_avx512` takes them
-// (`vegek` is its line-end array at the group). Past a line's end they are
-// the bytes that follow it: at most 128 bytes past a line's start, which
-// `tartalek` keeps readable behind the last line.
-VIRAGNEV_AVX512_CEL inline __m512i nyolc_sor(const char* alap, const std::uint32_t* vegek, __m256i kezdet,
-                                             unsigned tol)
+// The line feeds of the 64 bytes at `p`, as `lf_bitek` marks them.
+VIRAGNEV_AVX512_CEL inline std::uint64_t lf_bitek_avx512(const char* p)
 {
-    const std::uint32_t k0 = vegek[0] + 1;
-    if (vegek[7] + 1 - k0 + tol + 8 <= 128) {
-        const char* const p = alap + k0;
-        const __m512i hol =
-            _mm512_cvtepu32_epi64(_mm256_sub_epi32(kezdet, _mm256_set1_epi32(static_cast<int>(k0))));
-        // Each lane's offset in all its eight bytes, then the offsets of its
-        // eight bytes, the first in the top byte.
-        const __m512i szet =
-            _mm512_shuffle_epi8(hol, _mm512_set_epi64(0x0808080808080808, 0, 0x0808080808080808, 0,
-                                                      0x0808080808080808, 0, 0x0808080808080808, 0));
-        const __m512i index = _mm512_add_epi8(szet, _mm512_set1_epi64(static_cast<std::int64_t>(
-                                                        0x0001020304050607 + 0x0101010101010101 * tol)));
-        return _mm512_permutex2var_epi8(_mm512_loadu_si512(p), index, _mm512_loadu_si512(p + 64));
-    }
-    alignas(64) std::uint64_t egyenkent[8];
-    for (std::size_t i = 0; i < 8; ++i) {
-        egyenkent[i] = elso8(alap + (vegek[i] + 1) + tol);
-    }
-    return _mm512_load_si512(egyenkent);
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8('\n'));
 }
 
-// The numbers of the eight lines that end at v[0] to v[7] (`atlep_avx512`'s
-// line-end array), as `bejegyzes` makes them, and their lengths in `hossz`:
-// the first min(length, 7) bytes, and below them min(length, 8).
-VIRAGNEV_AVX512_CEL inline __m512i nyolc_szam(const char* alap, const std::uint32_t* v, __m512i& hossz)
-{
-    const __m256i kezdet =
-        _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1)), _mm256_set1_epi32(1));
-    hossz = _mm512_cvtepu32_epi64(
-        _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), kezdet));
-    const __m512i utana = _mm512_srlv_epi64(_mm512_set1_epi64(-1), _mm512_slli_epi64(hossz, 3));
-    return _mm512_or_si512(_mm512_andnot_si512(_mm512_or_si512(utana, _mm512_set1_epi64(0xff)),
-                                               nyolc_sor(alap, v - 1, kezdet, 0)),
-                           _mm512_min_epu64(hossz, _mm512_set1_epi64(8)));
-}
-
-// The line feeds of one word, the set bits of `bitek`, as 32-bit offsets
-// from the read-ahead's start at `ide`, the word's own offset being `szo`:
-// the word's offsets 0 to 63 compressed into the first bytes, and these
-// widened sixteen at a time. Returns how many.
-VIRAGNEV_AVX512_CEL inline std::size_t szo_sorvegei(std::uint32_t* ide, __mmask64 bitek, std::uint32_t szo)
+// The line feeds of one word, the set bits of `bitek`, as offsets at `ide`,
+// the word's own offset being `szo`: the word's bit numbers 0 to 63
+// compressed into the first bytes, and these widened sixteen at a time.
+// Returns how many.
+VIRAGNEV_AVX512_CEL inline std::size_t sorvegek_avx512(std::uint32_t* ide, std::uint64_t bitek,
+                                                       std::uint32_t szo)
 {
     static constexpr unsigned char sorszamok[64] = {
         0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
@@ -1992,67 +2067,98 @@ VIRAGNEV_AVX512_CEL inline std::size_t szo_sorvegei(std::uint32_t* ide, __mmask6
     return db;
 }
 
-// What `menet_512` carries from one call to the next.
-struct Menet512 {
-    // The next word to read, and how many line ends `vegek` holds.
-    const char* szo;
-    std::size_t n;
-    // The numbers of the step before, the last of them in the top lane.
-    __m512i elozo_k;
-};
-
-// The two stages of `atlep_avx512` where nothing rare happens: reads the
-// line ends of the words from `m.szo` on into `vegek` until it holds
-// `csoport` of them or the data read (up to `veg`) ends, then takes the
-// steps from `v` on for as long as none meets a rare case, and returns
-// where they stopped. A step is `nyolc_szam` in fewer instructions: the
-// permute's index comes from the line ends by one more permute, and a
-// window too narrow for the eight lines is one of the rare cases. Out of
-// line, so that its loops keep their values in registers: around the calls
-// of the rare cases GCC keeps them in memory.
-VIRAGNEV_AVX512_CEL __attribute__((noinline)) const std::uint32_t*
-menet_512(const char* alap, const char* veg, std::uint32_t* vegek, const std::uint32_t* v, Menet512& m,
-          std::size_t csoport, std::uint64_t fk)
+// The index of one byte permute (`vpermt2b`) that picks, from the 128 bytes
+// at the first line's start, eight bytes of each of the eight lines that
+// start `hol` bytes after it, from byte `tol` of each on, big-endian: lane i
+// takes the low byte of `hol`'s 32-bit lane i, then the offsets of its eight
+// bytes, the first in the top byte.
+VIRAGNEV_AVX512_CEL inline __m512i ablak_index_avx512(__m256i hol, unsigned tol)
 {
-    const __m512i lf = _mm512_set1_epi8('\n');
-    const char* szo = m.szo;
-    std::size_t n = m.n;
-    for (; n < csoport && szo < veg; szo += szohossz) {
-        n += szo_sorvegei(vegek + n + 1, _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(szo), lf),
-                          static_cast<std::uint32_t>(szo - alap));
-    }
-    m.szo = szo;
-    m.n = n;
-    const std::uint32_t* const utolso = vegek + n + 1;
-    const __m512i hatar = _mm512_set1_epi64(static_cast<std::int64_t>(fk));
-    const __m512i nyolc = _mm512_set1_epi64(8);
-    const __m512i egy = _mm512_set1_epi64(1);
-    // Lane i of the index takes the low byte of line i's offset, 32-bit
-    // lane i of the line ends; then the offsets of its eight bytes, the
-    // first in the top byte.
     const __m512i szet =
         _mm512_set_epi64(0x1c1c1c1c1c1c1c1c, 0x1818181818181818, 0x1414141414141414, 0x1010101010101010,
                          0x0c0c0c0c0c0c0c0c, 0x0808080808080808, 0x0404040404040404, 0);
-    const __m512i sorrend = _mm512_set1_epi64(0x0001020304050607);
+    return _mm512_add_epi8(
+        _mm512_permutexvar_epi8(szet, _mm512_castsi256_si512(hol)),
+        _mm512_set1_epi64(static_cast<std::int64_t>(0x0001020304050607 + 0x0101010101010101 * tol)));
+}
+
+// Each line's start from the first one's, for the line ends v[0] to v[7].
+VIRAGNEV_AVX512_CEL inline __m256i kezdetek_avx512(const std::uint32_t* v)
+{
+    return _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)),
+                            _mm256_set1_epi32(static_cast<int>(v[0])));
+}
+
+// Eight bytes, from byte `tol` on, of each of the eight lines that follow
+// the line ends v[0] to v[7], big-endian, as `nyolc_bajt_avx2` takes four.
+// Past a line's end they are the bytes that follow it: at most 128 bytes
+// past the first line's start, which `tartalek` keeps readable behind the
+// last line, where one byte permute picks them all; wider lines are loaded
+// one by one.
+VIRAGNEV_AVX512_CEL inline __m512i nyolc_bajt_avx512(const char* alap, const std::uint32_t* v, unsigned tol)
+{
+    if (v[7] - v[0] + tol + 8 <= 128) {
+        const char* const p = alap + (v[0] + 1);
+        return _mm512_permutex2var_epi8(_mm512_loadu_si512(p), ablak_index_avx512(kezdetek_avx512(v), tol),
+                                        _mm512_loadu_si512(p + 64));
+    }
+    alignas(64) std::uint64_t egyenkent[8];
+    for (std::size_t i = 0; i < 8; ++i) {
+        egyenkent[i] = elso8(alap + (v[i] + 1) + tol);
+    }
+    return _mm512_load_si512(egyenkent);
+}
+
+// The lengths of the eight lines that end at v[0] to v[7].
+VIRAGNEV_AVX512_CEL inline __m512i hosszak_avx512(const std::uint32_t* v)
+{
+    return _mm512_sub_epi64(
+        _mm512_cvtepu32_epi64(_mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)),
+                                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1)))),
+        _mm512_set1_epi64(1));
+}
+
+// The numbers of the eight lines with lengths `hossz` whose first seven
+// bytes are `bajtok` (the eighth zero), as `bejegyzes` makes them: the first
+// min(length, 7) bytes, and below them min(length, 8).
+VIRAGNEV_AVX512_CEL inline __m512i kulcsok_avx512(__m512i bajtok, __m512i hossz)
+{
+    const __m512i utana = _mm512_srlv_epi64(_mm512_set1_epi64(-1), _mm512_slli_epi64(hossz, 3));
+    return _mm512_or_si512(_mm512_andnot_si512(utana, bajtok), _mm512_min_epu64(hossz, _mm512_set1_epi64(8)));
+}
+
+// Bytes 7 to 14 of the eight lines after the line ends v[0] to v[7], of
+// lengths `hossz`, as `tovabbi_szam` makes them.
+VIRAGNEV_AVX512_CEL inline __m512i tovabbi_kulcsok_avx512(const char* alap, const std::uint32_t* v,
+                                                          __m512i hossz)
+{
+    const __m512i utana = _mm512_srlv_epi64(
+        _mm512_set1_epi64(-1), _mm512_slli_epi64(_mm512_sub_epi64(hossz, _mm512_set1_epi64(7)), 3));
+    return _mm512_andnot_si512(utana, nyolc_bajt_avx512(alap, v, 7));
+}
+
+// The two stages where nothing rare happens, as `hurok_avx2` takes them.
+// Eight lines wider than the byte permute's window are a rare case.
+VIRAGNEV_AVX512_CEL __attribute__((noinline)) const std::uint32_t*
+hurok_avx512(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint64_t fk)
+{
+    const char* const alap = c.alap;
+    csoport_sorvegei<lf_bitek_avx512, sorvegek_avx512>(c, csoport);
+    const std::uint32_t* const utolso = c.vegek + c.n + 1;
+    const __m512i hatar = _mm512_set1_epi64(static_cast<std::int64_t>(fk));
+    const __m512i nyolc = _mm512_set1_epi64(8);
+    const __m512i egy = _mm512_set1_epi64(1);
     const __m256i ablak = _mm256_set1_epi32(128 - 8);
-    __m512i elozo = m.elozo_k;
+    __m512i elozo = _mm512_set1_epi64(static_cast<std::int64_t>(c.elozo_k));
     for (; v + 8 <= utolso; v += 8) {
-        const __m256i elotte = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1));
-        const __m512i hossz =
-            _mm512_sub_epi64(_mm512_cvtepu32_epi64(_mm256_sub_epi32(
-                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), elotte)),
-                             egy);
-        // Each line's start from the first one's, which the window starts at.
-        const __m256i hol = _mm256_sub_epi32(elotte, _mm256_broadcastd_epi32(_mm_loadu_si32(v - 1)));
+        const __m512i hossz = hosszak_avx512(v);
+        const __m256i hol = kezdetek_avx512(v - 1);
         const char* const p = alap + (v[-1] + 1);
-        const __m512i index =
-            _mm512_add_epi8(_mm512_permutexvar_epi8(szet, _mm512_castsi256_si512(hol)), sorrend);
         // The eighth byte of each line is left out as it is picked.
-        const __m512i bajtok =
+        const __m512i k = kulcsok_avx512(
             _mm512_maskz_permutex2var_epi8(static_cast<__mmask64>(0xfefefefefefefefe), _mm512_loadu_si512(p),
-                                           index, _mm512_loadu_si512(p + 64));
-        const __m512i utana = _mm512_srlv_epi64(_mm512_set1_epi64(-1), _mm512_slli_epi64(hossz, 3));
-        const __m512i k = _mm512_or_si512(_mm512_andnot_si512(utana, bajtok), _mm512_min_epu64(hossz, nyolc));
+                                           ablak_index_avx512(hol, 0), _mm512_loadu_si512(p + 64)),
+            hossz);
         const __m512i e = _mm512_alignr_epi64(k, elozo, 7);
         const __mmask8 hosszu = _mm512_cmpge_epu64_mask(hossz, nyolc);
         if (_kortestz_mask8_u8(
@@ -2062,206 +2168,153 @@ menet_512(const char* alap, const char* veg, std::uint32_t* vegek, const std::ui
         }
         elozo = k;
     }
-    m.elozo_k = elozo;
     return v;
 }
 
-// `atlep_avx2`'s stages, eight lines at a time. What differs, and why:
-// - The line ends: `szo_sorvegei`, a word at a time, instead of one `tzcnt`
-//   and one pointer a line. Lines left over at the end of a group wait for
-//   the next words; only at the end of the data read do they take the
-//   one-line steps. Groups after the first take 128 lines or a few more.
-// - The numbers: one byte permute (`vpermt2b`) picks each line's first
-//   eight bytes, already big-endian, from the 128 bytes at the group's first
-//   line; the length mask and byte make `bejegyzes`'s numbers. Eight lines
-//   that span more than that window load their lines one by one instead.
-// - Order and bound: one test for all of a step's rare cases, a number not
-//   below the bound's, a descent from the number before (taken from the
-//   lane before by `valignq`, the last lane of the step before), a tie
-//   where both entries go on past seven bytes, which is a descent of the
-//   number less one, and a window too narrow. Only where it finds one does
-//   the step look at which: ties compare bytes 7 to 14 the same way, and
-//   only a tie there too takes `kisebb`; a number not below the bound's
-//   sends the step's lines to the one-line steps, as in the AVX2 pass. (The
-//   bound needs no test of its own per stretch: one compare covers all
-//   eight lanes.)
-VIRAGNEV_AVX512_CEL bool atlep_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+// The rare case of the step at line `j`, as `ritka_avx2` takes it.
+VIRAGNEV_AVX512_CEL bool ritka_avx512(Csoport& c, std::size_t j, std::uint64_t fk, const Bejegyzes& elozo,
+                                      bool& rendezetlen, bool& csokkeno)
 {
-    Hely h = f.h;
-    const char* const alap = h.tar;
-    Bejegyzes elozo = df;
-    bool rendezetlen = false;
-    __mmask8 csokkeno = 0;
-    // vegek[j] is the offset from `alap` of the line feed that ends line j,
-    // vegek[0] that of the one before: line j is [vegek[j - 1] + 1,
-    // vegek[j]). Offsets are taken modulo 2^32, so that the line feed
-    // before the read-ahead's first byte is -1. Room for a whole word's 64
-    // beyond the 127th line, written sixteen at a time.
-    std::uint32_t vegek[1 + 127 + 64];
-    const auto sor_j = [&](std::size_t j) {
-        return bejegyzes(alap + (vegek[j - 1] + 1), vegek[j] - vegek[j - 1] - 1);
-    };
-    bool lent = true;
-    const auto lepes = [&](std::size_t j) {
-        const Bejegyzes uj = sor_j(j);
-        rendezetlen = rendezetlen || kisebb(uj, elozo);
-        elozo = uj;
-        if (uj.kulcs < fk || kisebb(uj, *felso)) {
-            return true;
-        }
-        lf_utan(h, alap + vegek[j]);
-        return false;
-    };
-    vegek[0] = static_cast<std::uint32_t>(h.kov - 1 - alap);
-    // The line feeds not yet passed in the word where the scan came in are
-    // taken first.
-    Menet512 m{h.szovege,
-               szo_sorvegei(vegek + 1, h.bitek, static_cast<std::uint32_t>(h.szovege - szohossz - alap)),
-               _mm512_set1_epi64(static_cast<std::int64_t>(elozo.kulcs))};
-    // The first group takes eight lines or a few more, the others 128 or a
-    // few more: a run that ends at once (the next first name is near, as in
-    // a long first-name list) looks at few line ends in vain.
-    std::size_t csoport = 8;
-    const std::uint32_t* v = vegek + 1;
-    for (;;) {
-        v = menet_512(alap, h.veg, vegek, v, m, csoport, fk);
-        if (v + 8 <= vegek + m.n + 1) {
-            // A rare case: which one.
-            const auto j = static_cast<std::size_t>(v - vegek);
-            __m512i hossz;
-            const __m512i k = nyolc_szam(alap, v, hossz);
-            if (_mm512_cmpge_epu64_mask(k, _mm512_set1_epi64(static_cast<std::int64_t>(fk))) != 0) {
-                if (j > 1) {
-                    elozo = sor_j(j - 1);
-                }
-                for (std::size_t i = j; lent && i < j + 8; ++i) {
-                    lent = lepes(i);
-                }
-                if (!lent) {
-                    break;
-                }
-                m.elozo_k = _mm512_set1_epi64(static_cast<std::int64_t>(elozo.kulcs));
-                v += 8;
-                continue;
-            }
-            const __m512i e = _mm512_alignr_epi64(k, m.elozo_k, 7);
-            csokkeno |= _mm512_cmpgt_epu64_mask(e, k);
-            const __mmask8 dontetlen =
-                _mm512_mask_cmpeq_epu64_mask(_mm512_cmpge_epu64_mask(hossz, _mm512_set1_epi64(8)), e, k);
-            if (dontetlen != 0) {
-                // Bytes 7 to 14, with zeros past the entries' ends.
-                const __m256i kezdet = _mm256_add_epi32(
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1)), _mm256_set1_epi32(1));
-                const __m512i utana2 =
-                    _mm512_srlv_epi64(_mm512_set1_epi64(-1),
-                                      _mm512_slli_epi64(_mm512_sub_epi64(hossz, _mm512_set1_epi64(7)), 3));
-                const __m512i k2 = _mm512_andnot_si512(utana2, nyolc_sor(alap, v - 1, kezdet, 7));
-                const std::string_view elotte = j > 1 ? sor_j(j - 1).d : elozo.d;
-                const __m512i e2 = _mm512_alignr_epi64(
-                    k2,
-                    _mm512_set1_epi64(static_cast<std::int64_t>(tovabbi_szam(elotte.data(), elotte.size()))),
-                    7);
-                csokkeno |= _mm512_mask_cmpgt_epu64_mask(dontetlen, e2, k2);
-                for (unsigned d = _mm512_mask_cmpeq_epu64_mask(dontetlen, e2, k2); d != 0; d &= d - 1) {
-                    const std::size_t i = j + _tzcnt_u32(d);
-                    rendezetlen = rendezetlen || kisebb(sor_j(i), i > 1 ? sor_j(i - 1) : elozo);
-                }
-            }
-            m.elozo_k = k;
-            v += 8;
-            continue;
-        }
-        // The group's end.
-        const auto j = static_cast<std::size_t>(v - vegek);
-        if (j > 1) {
-            elozo = sor_j(j - 1);
-        }
-        if (m.n < csoport) {
-            // The data read ends here.
-            for (std::size_t i = j; lent && i <= m.n; ++i) {
-                lent = lepes(i);
-            }
-            if (lent) {
-                h.kov = alap + (vegek[m.n] + 1);
-                h.szovege = m.szo;
-                h.bitek = 0;
-            }
-            break;
-        }
-        // The lines left over, fewer than eight, wait for the next words.
-        m.n -= j - 1;
-        const auto bent = static_cast<__mmask8>((2U << m.n) - 1);
-        _mm256_mask_storeu_epi32(vegek, bent, _mm256_maskz_loadu_epi32(bent, vegek + j - 1));
-        v = vegek + 1;
-        csoport = 128;
+    const std::uint32_t* const v = c.vegek + j;
+    const __m512i hossz = hosszak_avx512(v);
+    const __m512i k = kulcsok_avx512(
+        _mm512_andnot_si512(_mm512_set1_epi64(0xff), nyolc_bajt_avx512(c.alap, v - 1, 0)), hossz);
+    if (_mm512_cmpge_epu64_mask(k, _mm512_set1_epi64(static_cast<std::int64_t>(fk))) != 0) {
+        return true;
     }
-    f.h = h;
-    df = elozo;
-    f.rendezetlen = f.rendezetlen || rendezetlen || csokkeno != 0;
-    return lent;
+    const Bejegyzes elotte = j > 1 ? csoport_sora(c, j - 1) : elozo;
+    const __m512i e = _mm512_alignr_epi64(k, _mm512_set1_epi64(static_cast<std::int64_t>(elotte.kulcs)), 7);
+    csokkeno = csokkeno || _mm512_cmpgt_epu64_mask(e, k) != 0;
+    const __mmask8 dontetlen =
+        _mm512_mask_cmpeq_epu64_mask(_mm512_cmpge_epu64_mask(hossz, _mm512_set1_epi64(8)), e, k);
+    if (dontetlen != 0) {
+        const __m512i k2 = tovabbi_kulcsok_avx512(c.alap, v - 1, hossz);
+        const __m512i e2 = _mm512_alignr_epi64(
+            k2, _mm512_set1_epi64(static_cast<std::int64_t>(tovabbi_szam(elotte.d.data(), elotte.d.size()))),
+            7);
+        csokkeno = csokkeno || _mm512_mask_cmpgt_epu64_mask(dontetlen, e2, k2) != 0;
+        dontetlen_vege(c, j, _mm512_mask_cmpeq_epu64_mask(dontetlen, e2, k2), elozo, rendezetlen);
+    }
+    c.elozo_k = static_cast<std::uint64_t>(_mm256_extract_epi64(_mm512_extracti64x4_epi64(k, 1), 3));
+    return false;
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-#endif
+
+struct Avx512 {
+    static constexpr std::size_t lepes = 8;
+    static constexpr auto sorvegek = sorvegek_avx512;
+    static constexpr auto hurok = hurok_avx512;
+    static constexpr auto ritka = ritka_avx512;
+};
 #endif
 
-// The pass over lines without a CR that `atlep` takes: the one for the
-// widest vectors the processor has, chosen once.
-enum class Menet { egysoros, avx2, avx512 };
-
-Menet menet_valasztasa()
+// A vector pass: `Isa`'s steps of `Isa::lepes` lines over groups of line
+// ends. Where a step meets a rare case, `Isa::ritka` tells which; a number
+// not below the bound's sends the step's lines to the one-line steps, and
+// the run stops at the line that does not sort below the bound. Lines left
+// over at the end of a group, fewer than a step, wait for the next words;
+// only at the end of the data read do they take the one-line steps.
+template <typename Isa> bool menet_vektoros(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
 {
-#ifdef VIRAGNEV_AVX512
-    if (avx512_van()) {
-        return Menet::avx512;
+    constexpr std::size_t w = Isa::lepes;
+    Hely h = f.h;
+    Csoport c;
+    c.alap = h.tar;
+    c.veg = h.veg;
+    c.szo = h.szovege;
+    c.elozo_k = df.kulcs;
+    c.vegek[0] = static_cast<std::uint32_t>(h.kov - 1 - c.alap);
+    // The line feeds not yet passed in the word where the scan came in are
+    // taken first.
+    c.n = Isa::sorvegek(c.vegek + 1, h.bitek, static_cast<std::uint32_t>(h.szovege - szohossz - c.alap));
+    Bejegyzes elozo = df;
+    bool rendezetlen = false;
+    bool csokkeno = false;
+    bool lent = true;
+    std::size_t csoport = elso_csoport;
+    const std::uint32_t* v = c.vegek + 1;
+    for (;;) {
+        v = Isa::hurok(c, v, csoport, fk);
+        const auto j = static_cast<std::size_t>(v - c.vegek);
+        if (j + w <= c.n + 1) {
+            if (Isa::ritka(c, j, fk, elozo, rendezetlen, csokkeno)) {
+                lent = egysoros_lepesek(c, h, j, j + w, felso, fk, elozo, rendezetlen);
+                if (!lent) {
+                    break;
+                }
+                c.elozo_k = elozo.kulcs;
+            }
+            v += w;
+            continue;
+        }
+        // The group's end.
+        if (j > 1) {
+            elozo = csoport_sora(c, j - 1);
+            c.elozo_k = elozo.kulcs;
+        }
+        if (c.n < csoport) {
+            // The data read ends here.
+            lent = egysoros_lepesek(c, h, j, c.n + 1, felso, fk, elozo, rendezetlen);
+            if (lent) {
+                h.kov = c.alap + (c.vegek[c.n] + 1);
+                h.szovege = c.szo;
+                h.bitek = 0;
+            }
+            break;
+        }
+        // Fewer than eight, with the line end before them: moved as eight,
+        // all loaded before any is stored.
+        c.n -= j - 1;
+        auto* const ide = reinterpret_cast<__m128i*>(c.vegek);
+        const auto* const innen = reinterpret_cast<const __m128i*>(c.vegek + j - 1);
+        const __m128i elso4 = _mm_loadu_si128(innen);
+        const __m128i masodik4 = _mm_loadu_si128(innen + 1);
+        _mm_storeu_si128(ide, elso4);
+        _mm_storeu_si128(ide + 1, masodik4);
+        v = c.vegek + 1;
+        csoport = csoportmeret;
     }
+    visszair(f, df, h, elozo, rendezetlen || csokkeno);
+    return lent;
+}
+#endif
+
+// --- The choice of pass, and `atlep` ----------------------------------------
+
+// The pass over the lines read that the processor and the data take.
+bool atlep_olvasottakon(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+{
+    if (f.h.cr) {
+        return menet_egysoros<true>(f, df, felso, fk);
+    }
+    // The vector passes keep line ends as 32-bit offsets: a read-ahead of 4
+    // GiB takes the one-line pass.
+    const bool kicsi = static_cast<std::uint64_t>(f.h.veg - f.h.tar) >> 32 == 0;
+    switch (kicsi ? menet() : Menet::egysoros) {
+#ifdef VIRAGNEV_AVX512
+    case Menet::avx512: return menet_vektoros<Avx512>(f, df, felso, fk);
 #endif
 #ifdef VIRAGNEV_AVX2
-    if (avx2_van()) {
-        return Menet::avx2;
-    }
+    case Menet::avx2: return menet_vektoros<Avx2>(f, df, felso, fk);
 #endif
-    return Menet::egysoros;
-}
-
-Menet menet()
-{
-    static const Menet m = menet_valasztasa();
-    return m;
+    default: return menet_egysoros<false>(f, df, felso, fk);
+    }
 }
 
 // Check 1 for a whole run of flower names: reads the entries of `f` into
 // `df`, as `olvaso` does, for as long as they sort below `*felso`, or to
 // the end of the list when there is no `felso`. In a long flower list
 // nearly every line is passed over here, so this is where the time goes:
-// while the line ends have been read, the scan works on a local copy of
-// its place and of the entry before, a few instructions a line.
+// while the line ends have been read, a pass works on a local copy of the
+// scan's place and of the entry before.
 void atlep(Lista& f, Bejegyzes& df, Status& sf, const Bejegyzes* felso)
 {
     // Most lines differ from the one before and from the bound in their
     // numbers, which then decide alone.
     const std::uint64_t fk = felso != nullptr ? felso->kulcs : ~std::uint64_t{0};
-    [[maybe_unused]] const Menet m = menet();
-    for (;;) {
-        bool lent = false;
-        if (f.h.cr) {
-            lent = atlep_olvasottakon<true>(f, df, felso, fk);
-#ifdef VIRAGNEV_AVX512
-            // Its offsets are 32 bits: a read-ahead of 4 GiB takes the AVX2 pass.
-        } else if (m == Menet::avx512 && static_cast<std::uint64_t>(f.h.veg - f.h.tar) >> 32 == 0) {
-            lent = atlep_avx512(f, df, felso, fk);
-#endif
-#ifdef VIRAGNEV_AVX2
-        } else if (m != Menet::egysoros) {
-            lent = atlep_avx2(f, df, felso, fk);
-#endif
-        } else {
-            lent = atlep_olvasottakon<false>(f, df, felso, fk);
-        }
-        if (!lent) {
-            return;
-        }
+    while (atlep_olvasottakon(f, df, felso, fk)) {
         // The next line has not arrived whole: it comes the slow way, with a
         // refill, and the run goes on from there.
         olvaso(f, df, sf);
@@ -2438,9 +2491,64 @@ void iro(Eredmeny& f, std::string_view df)
     }
 }
 
+// Makes the results anew, once no other run writes the folder's. A
+// first-name list saved as UTF-8 with its signature (`jeles`) gives results
+// with it, so that the Notepad and Excel of Windows 7 read their accented
+// names as UTF-8 too.
+void eredmenyek(Eredmeny& kv, Eredmeny& ck, const std::filesystem::path& kut,
+                const std::filesystem::path& vut, bool jeles)
+{
+    if (!egyedul()) {
+        hibas("kozosnev.txt", 3);
+    }
+    letrehoz(kv, valtozasok[0], "kozosnev.txt", bemenet("kozosnev.txt", kut, vut));
+    letrehoz(ck, valtozasok[1], "kereszt.txt", bemenet("kereszt.txt", kut, vut));
+    if (jeles) {
+        kiir_mind(kv, utf8_jel);
+        kiir_mind(ck, utf8_jel);
+    }
+}
+
+// The end of a merge that went through: closes the lists and the results,
+// and returns the status, 0, or 4 when the results are complete but may not
+// be what was meant. A list out of byte order has been merged as it stood,
+// and the merge may have missed names in it. A UTF-8 list with accented
+// letters against one that cannot be UTF-8 (ANSI, as Excel saves it) cannot
+// match those letters: the list that is not UTF-8 is named. Only results
+// that are what was meant replace the earlier ones; otherwise everything
+// goes back as it was before the run.
+int befejez(const Lista& k, const Lista& v, Eredmeny& kv, Eredmeny& ck)
+{
+    lezar(k.fd);
+    lezar(v.fd);
+    lezar_eredmeny(kv);
+    lezar_eredmeny(ck);
+
+    const Lista* const mas_kodolasu = utf8_betukkel(k.utf8) && v.utf8.nem   ? &v
+                                      : utf8_betukkel(v.utf8) && k.utf8.nem ? &k
+                                                                            : nullptr;
+    const int kod = k.rendezetlen || v.rendezetlen || mas_kodolasu != nullptr ? 4 : 0;
+    valtozas_eleje();
+    if (kod == 0) {
+        veglegesit();
+    } else {
+        visszaall();
+    }
+    valtozas_vege();
+    if (k.rendezetlen) {
+        jelent("rendezetlen:", *k.nev);
+    }
+    if (v.rendezetlen) {
+        jelent("rendezetlen:", *v.nev);
+    }
+    if (mas_kodolasu != nullptr) {
+        jelent("kodolas:", *mas_kodolasu->nev);
+    }
+    return kod;
+}
+
 // The names come by value: the run owns its copies of what the user typed.
-// Returns the status the run ends with, when no failure ended it before: 0,
-// or 4 when the results are complete but cannot be what was meant.
+// Returns the status the run ends with, when no failure ended it before.
 int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnecessary-value-param)
 {
     // The files the typed names mean, for opening them and for telling
@@ -2453,22 +2561,9 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
     megnyit(k, kfname, kut, 1);
     Lista v;
     megnyit(v, vfname, vut, 2);
-
-    // One run at a time writes a folder's results.
-    if (!egyedul()) {
-        hibas("kozosnev.txt", 3);
-    }
     Eredmeny kv;
     Eredmeny ck;
-    letrehoz(kv, valtozasok[0], "kozosnev.txt", bemenet("kozosnev.txt", kut, vut));
-    letrehoz(ck, valtozasok[1], "kereszt.txt", bemenet("kereszt.txt", kut, vut));
-    // A first-name list saved as UTF-8 with its signature gives results with
-    // it, so that the Notepad and Excel of Windows 7 read their accented
-    // names as UTF-8 too.
-    if (k.jeles) {
-        kiir_mind(kv, utf8_jel);
-        kiir_mind(ck, utf8_jel);
-    }
+    eredmenyek(kv, ck, kut, vut, k.jeles);
 
     Bejegyzes dk;
     Status sk = abnorm;
@@ -2497,40 +2592,7 @@ int Feladat(std::string kfname, std::string vfname) // NOLINT(performance-unnece
             olvaso(k, dk, sk);
         }
     }
-
-    lezar(k.fd);
-    lezar(v.fd);
-    lezar_eredmeny(kv);
-    lezar_eredmeny(ck);
-
-    // The results are complete, but may not be what was meant. A list out of
-    // byte order has been merged as it stood, and the merge may have missed
-    // names in it. A UTF-8 list with accented letters against one that
-    // cannot be UTF-8 (ANSI, as Excel saves it) cannot match those letters:
-    // the list that is not UTF-8 is named. Only results that are what was
-    // meant replace the earlier ones; otherwise everything goes back as it
-    // was before the run.
-    const Lista* const mas_kodolasu = utf8_betukkel(k.utf8) && v.utf8.nem   ? &v
-                                      : utf8_betukkel(v.utf8) && k.utf8.nem ? &k
-                                                                            : nullptr;
-    const int kod = k.rendezetlen || v.rendezetlen || mas_kodolasu != nullptr ? 4 : 0;
-    valtozas_eleje();
-    if (kod == 0) {
-        veglegesit();
-    } else {
-        visszaall();
-    }
-    valtozas_vege();
-    if (k.rendezetlen) {
-        jelent("rendezetlen:", kfname);
-    }
-    if (v.rendezetlen) {
-        jelent("rendezetlen:", vfname);
-    }
-    if (mas_kodolasu != nullptr) {
-        jelent("kodolas:", *mas_kodolasu->nev);
-    }
-    return kod;
+    return befejez(k, v, kv, ck);
 }
 
 int main()

@@ -1799,8 +1799,9 @@ struct Csoport {
     // that of the one before: line j is [vegek[j - 1] + 1, vegek[j]).
     // Offsets are taken modulo 2^32, so that the line feed before the
     // read-ahead's first byte is -1. Room for a whole word's 64 beyond the
-    // 127th line, written eight or sixteen at a time.
-    std::uint32_t vegek[1 + 127 + 64];
+    // 127th line, written eight or sixteen at a time, and for the eight read
+    // at once from the last when the lines left over move to the front.
+    std::uint32_t vegek[1 + 127 + 64 + 8];
 };
 
 // Groups after the first take 128 lines or a few more; the first takes

@@ -2217,7 +2217,13 @@ struct Avx512 {
 // the run stops at the line that does not sort below the bound. Lines left
 // over at the end of a group, fewer than a step, wait for the next words;
 // only at the end of the data read do they take the one-line steps.
-template <typename Isa> bool menet_vektoros(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+// Inlined into each pass's own function below, where it takes that pass's
+// instructions and its calls of the pass's stages are inlined too: a run
+// of a line or two, as between two first names of a long list, then costs
+// no calls.
+template <typename Isa>
+__attribute__((always_inline)) inline bool menet_vektoros(Lista& f, Bejegyzes& df, const Bejegyzes* felso,
+                                                          std::uint64_t fk)
 {
     constexpr std::size_t w = Isa::lepes;
     Hely h = f.h;
@@ -2280,6 +2286,21 @@ template <typename Isa> bool menet_vektoros(Lista& f, Bejegyzes& df, const Bejeg
     visszair(f, df, h, elozo, rendezetlen || csokkeno);
     return lent;
 }
+
+VIRAGNEV_AVX2_CEL bool menet_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+{
+    return menet_vektoros<Avx2>(f, df, felso, fk);
+}
+
+#ifdef VIRAGNEV_AVX512
+// The AVX-512 pass takes the driver in the processor's base instructions,
+// its stages out of line: taken in AVX-512, its group ends cost one
+// instruction more a group.
+bool menet_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+{
+    return menet_vektoros<Avx512>(f, df, felso, fk);
+}
+#endif
 #endif
 
 // --- The choice of pass, and `atlep` ----------------------------------------
@@ -2295,10 +2316,10 @@ bool atlep_olvasottakon(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::ui
     const bool kicsi = static_cast<std::uint64_t>(f.h.veg - f.h.tar) >> 32 == 0;
     switch (kicsi ? menet() : Menet::egysoros) {
 #ifdef VIRAGNEV_AVX512
-    case Menet::avx512: return menet_vektoros<Avx512>(f, df, felso, fk);
+    case Menet::avx512: return menet_avx512(f, df, felso, fk);
 #endif
 #ifdef VIRAGNEV_AVX2
-    case Menet::avx2: return menet_vektoros<Avx2>(f, df, felso, fk);
+    case Menet::avx2: return menet_avx2(f, df, felso, fk);
 #endif
     default: return menet_egysoros<false>(f, df, felso, fk);
     }

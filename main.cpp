@@ -802,8 +802,8 @@ void kilepes_elott() {}
 #endif
 
 // Where the processor has AVX2 (asked at run time: the program is built for
-// any x86-64), the lines of data without a CR are passed over four at a
-// time, and the CR search and the UTF-8 check's look for ASCII take 32 bytes
+// any x86-64), the lines of data are passed over four at a time, and the
+// CR search and the UTF-8 check's look for ASCII take 32 bytes
 // at once; where it also has AVX-512 with its byte permutes and compresses
 // (VBMI, VBMI2), eight lines at a time, and the refill's two looks are one
 // walk. The one-line pass stays for every other processor and build, and
@@ -1712,14 +1712,17 @@ inline void visszair(Lista& f, Bejegyzes& df, const Hely& h, const Bejegyzes& el
 // the number `fk` of the bound `felso`, the few instructions a line that a
 // long flower list spends nearly all its time in. Each returns false where
 // it stopped at a line that does not sort below the bound, true when every
-// line read has been passed over. The one-line pass serves every processor
-// and every read with a CR; the vector passes serve reads without one, on
-// the processors that have their instructions. Their stages:
+// line read has been passed over. The one-line pass serves every processor;
+// the vector passes serve the processors that have their instructions. Each
+// is made twice, with and without CRs in the data read (`cr`): with them,
+// the line-end stage also finds where each entry ends, at its line feed or
+// at the CR right before it, and the lengths come from those ends; a read
+// may mix both kinds of line end. Their stages:
 //
 // | stage | one-line | AVX2, 4 lines a step | AVX-512, 8 lines a step |
 // |---|---|---|---|
-// | a word's line feeds | `lf_bitek` | `lf_bitek_avx2` | `lf_bitek_avx512` |
-// | line ends, as 32-bit offsets | `sor`, one a line | `sorvegek_avx2` | `sorvegek_avx512` |
+// | a word's line feeds (and CRs) | `lf_bitek` | `bitek_avx2` | `bitek_avx512` |
+// | line and entry ends | `sor`, one a line | `sorvegek_avx2` | `sorvegek_avx512` |
 // | each line's first eight bytes | `elso8` | `nyolc_bajt_avx2` | `nyolc_bajt_avx512` |
 // | numbers | `bejegyzes` | `kulcsok_avx2` | `kulcsok_avx512` |
 // | order and bound, a step at a time | `kisebb` | `hurok_avx2` | `hurok_avx512` |
@@ -1729,9 +1732,10 @@ inline void visszair(Lista& f, Bejegyzes& df, const Hely& h, const Bejegyzes& el
 // | groups, leftovers, the write-back | `visszair` | `menet_vektoros`, `visszair` | the same |
 //
 // Why the ISAs differ where they do:
-// - line ends: AVX2 takes one `tzcnt` a line, eight at a time; AVX-512
-//   compresses a word's bit numbers into bytes (`vpcompressb`) and widens
-//   them sixteen at a time.
+// - line ends: AVX2 takes one `tzcnt` a line, eight at a time, and the bit
+//   of the CR mask before it; AVX-512 compresses a word's bit numbers into
+//   bytes (`vpcompressb`) and widens them sixteen at a time, and the entry
+//   ends the same way from the bit numbers less the CR mask.
 // - first bytes: AVX2 loads each line's eight bytes on its own; AVX-512
 //   picks eight lines' bytes from the 128 bytes at the first of them with
 //   one byte permute (`vpermt2b`), and eight lines wider than that window
@@ -1746,9 +1750,9 @@ inline void visszair(Lista& f, Bejegyzes& df, const Hely& h, const Bejegyzes& el
 // caller handles: around the calls of the rare cases GCC 12 keeps a loop's
 // values and constants in memory.
 //
-// `cr` tells whether the data read may hold a CR before a line feed: the
-// one-line pass is made twice, so that the loop holds no test that the data
-// read has already decided.
+// `cr` tells whether the data read may hold a CR before a line feed: each
+// pass is made twice, so that its loop holds no test that the data read has
+// already decided.
 template <bool cr> bool menet_egysoros(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
 {
     Hely h = f.h;
@@ -1796,12 +1800,17 @@ struct Csoport {
     // The number of the line before the step the hot loop starts at.
     std::uint64_t elozo_k = 0;
     // vegek[j] is the offset of the line feed that ends line j, vegek[0]
-    // that of the one before: line j is [vegek[j - 1] + 1, vegek[j]).
-    // Offsets are taken modulo 2^32, so that the line feed before the
-    // read-ahead's first byte is -1. Room for a whole word's 64 beyond the
-    // 127th line, written eight or sixteen at a time, and for the eight read
-    // at once from the last when the lines left over move to the front.
+    // that of the one before: line j starts at vegek[j - 1] + 1. Offsets
+    // are taken modulo 2^32, so that the line feed before the read-ahead's
+    // first byte is -1. Room for a whole word's 64 beyond the 127th line,
+    // written eight or sixteen at a time, and for the eight read at once
+    // from the last when the lines left over move to the front.
     std::uint32_t vegek[1 + 127 + 64 + 8];
+    // Where the data read holds a CR, bvegek[j] is where entry j ends: at
+    // its line feed, or at the CR right before it; `bv` is the array the
+    // entries' ends are read from, this one or `vegek`.
+    std::uint32_t bvegek[1 + 127 + 64 + 8];
+    const std::uint32_t* bv = vegek;
 };
 
 // Groups after the first take 128 lines or a few more; the first takes
@@ -1812,7 +1821,7 @@ constexpr std::size_t csoportmeret = 128;
 
 inline Bejegyzes csoport_sora(const Csoport& c, std::size_t j)
 {
-    return bejegyzes(c.alap + (c.vegek[j - 1] + 1), c.vegek[j] - c.vegek[j - 1] - 1);
+    return bejegyzes(c.alap + (c.vegek[j - 1] + 1), c.bv[j] - c.vegek[j - 1] - 1);
 }
 
 // Lines `tol` to `ig - 1` of the group as the one-line pass takes them,
@@ -1848,48 +1857,65 @@ inline void dontetlen_vege(const Csoport& c, std::size_t j, unsigned meg, const 
 }
 
 // A vector pass's line-end stage: the line ends of the words from `c.szo`
-// on, `lf` marking a word's line feeds and `sorvegek` writing them, until
-// the group holds `csoport` of them or the data read ends. Inlined into each
-// pass's hot loop, where both become that pass's instructions. In locals:
-// the stores of the line ends might change the group's other fields, as far
-// as the compiler can tell.
-template <std::uint64_t (*lf)(const char*),
-          std::size_t (*sorvegek)(std::uint32_t*, std::uint64_t, std::uint32_t)>
+// on, `bitek` marking a word's line feeds (and, with `cr`, the bytes right
+// after a CR) and `sorvegek` writing them, until the group holds `csoport`
+// of them or the data read ends. Inlined into each pass's hot loop, where
+// both become that pass's instructions. In locals: the stores of the line
+// ends might change the group's other fields, as far as the compiler can
+// tell.
+template <bool cr, std::uint64_t (*bitek)(const char*, char),
+          std::size_t (*sorvegek)(std::uint32_t*, std::uint32_t*, std::uint64_t, std::uint64_t,
+                                  std::uint32_t)>
 __attribute__((always_inline)) inline void csoport_sorvegei(Csoport& c, std::size_t csoport)
 {
     const char* const alap = c.alap;
     const char* const veg = c.veg;
     std::uint32_t* const vegek = c.vegek;
+    std::uint32_t* const bvegek = c.bvegek;
     const char* szo = c.szo;
     std::size_t n = c.n;
     for (; n < csoport && szo < veg; szo += szohossz) {
-        n += sorvegek(vegek + n + 1, lf(szo), static_cast<std::uint32_t>(szo - alap));
+        // The byte before the word is in the data, or in front of the
+        // read-ahead, where a line feed stands.
+        n += sorvegek(vegek + n + 1, cr ? bvegek + n + 1 : nullptr, bitek(szo, '\n'),
+                      cr ? bitek(szo - 1, '\r') : 0, static_cast<std::uint32_t>(szo - alap));
     }
     c.szo = szo;
     c.n = n;
 }
 
-// The line feeds of the 64 bytes at `p`, as `lf_bitek` marks them.
-VIRAGNEV_AVX2_CEL inline std::uint64_t lf_bitek_avx2(const char* p)
+// The bytes `b` of the 64 bytes at `p`, bit i for byte i, as `lf_bitek`
+// marks the line feeds.
+VIRAGNEV_AVX2_CEL inline std::uint64_t bitek_avx2(const char* p, char b)
 {
-    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i x = _mm256_set1_epi8(b);
     const auto* const q = reinterpret_cast<const __m256i*>(p);
     const auto elso =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(q), lf)));
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(q), x)));
     const auto masodik =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), lf)));
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), x)));
     return std::uint64_t{masodik} << 32 | elso;
 }
 
 // The line feeds of one word, the set bits of `bitek`, as offsets at `ide`,
 // the word's own offset being `szo`: one `tzcnt` a line, eight written at a
-// time. Returns how many.
-VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_avx2(std::uint32_t* ide, std::uint64_t bitek, std::uint32_t szo)
+// time. With `cr`, where bit i of `crek` says that a CR stands right before
+// byte i, the entries' ends at `bide`: one less where a CR stands before the
+// line feed. Returns how many.
+template <bool cr>
+VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_avx2(std::uint32_t* ide, [[maybe_unused]] std::uint32_t* bide,
+                                                   std::uint64_t bitek, [[maybe_unused]] std::uint64_t crek,
+                                                   std::uint32_t szo)
 {
     const auto db = static_cast<std::size_t>(_mm_popcnt_u64(bitek));
     for (std::size_t irt = 0; irt < db; irt += 8) {
         for (std::size_t i = 0; i < 8; ++i) {
-            ide[irt + i] = szo + static_cast<std::uint32_t>(_tzcnt_u64(bitek));
+            const auto hol = static_cast<std::uint32_t>(_tzcnt_u64(bitek));
+            ide[irt + i] = szo + hol;
+            if constexpr (cr) {
+                // Past the last line feed `hol` is 64.
+                bide[irt + i] = szo + hol - static_cast<std::uint32_t>(crek >> (hol & 63) & 1);
+            }
             bitek = _blsr_u64(bitek);
         }
     }
@@ -1917,13 +1943,14 @@ VIRAGNEV_AVX2_CEL inline __m256i negy_kulcs(std::uint64_t kulcs)
     return _mm256_set1_epi64x(static_cast<std::int64_t>(kulcs ^ std::uint64_t{1} << 63));
 }
 
-// The numbers of the four lines that end at v[0] to v[3], as `bejegyzes`
-// makes them, with their top bits flipped, and their lengths in `hossz`: the
-// first min(length, 7) bytes, and below them min(length, 8). A shift by 64
-// bits or more gives 0.
-VIRAGNEV_AVX2_CEL inline __m256i kulcsok_avx2(const char* alap, const std::uint32_t* v, __m256i& hossz)
+// The numbers of the four lines that end at v[0] to v[3], their entries at
+// b[0] to b[3], as `bejegyzes` makes them, with their top bits flipped, and
+// their lengths in `hossz`: the first min(length, 7) bytes, and below them
+// min(length, 8). A shift by 64 bits or more gives 0.
+VIRAGNEV_AVX2_CEL inline __m256i kulcsok_avx2(const char* alap, const std::uint32_t* v,
+                                              const std::uint32_t* b, __m256i& hossz)
 {
-    const __m128i vegek = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v));
+    const __m128i vegek = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
     const __m128i elotte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v - 1));
     hossz = _mm256_cvtepu32_epi64(_mm_sub_epi32(_mm_sub_epi32(vegek, elotte), _mm_set1_epi32(1)));
     const __m256i utana = _mm256_srlv_epi64(_mm256_set1_epi64x(-1), _mm256_slli_epi64(hossz, 3));
@@ -1955,12 +1982,15 @@ VIRAGNEV_AVX2_CEL inline __m256i elottuk_avx2(__m256i k, __m256i elozo)
 // The two stages where nothing rare happens: reads the line ends of the
 // words from `c.szo` on until the group holds `csoport` of them or the data
 // read ends, then takes the steps from `v` on for as long as none meets a
-// rare case, and returns where they stopped.
+// rare case, and returns where they stopped. With `cr`, the entries end
+// where `c.bvegek` says.
+template <bool cr>
 VIRAGNEV_AVX2_CEL __attribute__((noinline)) const std::uint32_t*
 hurok_avx2(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint64_t fk)
 {
     const char* const alap = c.alap;
-    csoport_sorvegei<lf_bitek_avx2, sorvegek_avx2>(c, csoport);
+    const std::ptrdiff_t b = cr ? c.bvegek - c.vegek : 0;
+    csoport_sorvegei<cr, bitek_avx2, sorvegek_avx2<cr>>(c, csoport);
     const std::uint32_t* const utolso = c.vegek + c.n + 1;
     const __m256i hatar = negy_kulcs(fk);
     const __m256i also_bajt = _mm256_set1_epi64x(0xff);
@@ -1968,7 +1998,7 @@ hurok_avx2(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint64_
     __m256i elozo = negy_kulcs(c.elozo_k);
     for (; v + 4 <= utolso; v += 4) {
         __m256i hossz;
-        const __m256i k = kulcsok_avx2(alap, v, hossz);
+        const __m256i k = kulcsok_avx2(alap, v, v + b, hossz);
         // Less one where the entry goes on past seven bytes.
         const __m256i hosszu = _mm256_cmpeq_epi64(_mm256_and_si256(k, also_bajt), nyolc);
         const __m256i jo =
@@ -1992,7 +2022,7 @@ VIRAGNEV_AVX2_CEL bool ritka_avx2(Csoport& c, std::size_t j, std::uint64_t fk, c
 {
     const std::uint32_t* const v = c.vegek + j;
     __m256i hossz;
-    const __m256i k = kulcsok_avx2(c.alap, v, hossz);
+    const __m256i k = kulcsok_avx2(c.alap, v, c.bv + j, hossz);
     if (_mm256_movemask_epi8(_mm256_cmpgt_epi64(negy_kulcs(fk), k)) != -1) {
         return true;
     }
@@ -2018,8 +2048,9 @@ VIRAGNEV_AVX2_CEL bool ritka_avx2(Csoport& c, std::size_t j, std::uint64_t fk, c
 
 struct Avx2 {
     static constexpr std::size_t lepes = 4;
-    static constexpr auto sorvegek = sorvegek_avx2;
-    static constexpr auto hurok = hurok_avx2;
+    static constexpr auto bitek = bitek_avx2;
+    template <bool cr> static constexpr auto sorvegek = sorvegek_avx2<cr>;
+    template <bool cr> static constexpr auto hurok = hurok_avx2<cr>;
     static constexpr auto ritka = ritka_avx2;
 };
 
@@ -2031,39 +2062,61 @@ struct Avx2 {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
-// The line feeds of the 64 bytes at `p`, as `lf_bitek` marks them.
-VIRAGNEV_AVX512_CEL inline std::uint64_t lf_bitek_avx512(const char* p)
+// The bytes `b` of the 64 bytes at `p`, as `bitek_avx2` marks them.
+VIRAGNEV_AVX512_CEL inline std::uint64_t bitek_avx512(const char* p, char b)
 {
-    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8('\n'));
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(b));
+}
+
+// The offsets of line ends from the first `db` bytes of `hol`, bit numbers
+// of a word (or one less, as a signed byte), the word's offset being
+// `eltolas`, at `ide`, sixteen at a time.
+template <bool elojeles> VIRAGNEV_AVX512_CEL inline __m512i tizenhat_avx512(__m128i x, __m512i eltolas)
+{
+    return _mm512_add_epi32(elojeles ? _mm512_cvtepi8_epi32(x) : _mm512_cvtepu8_epi32(x), eltolas);
+}
+
+template <bool elojeles>
+VIRAGNEV_AVX512_CEL inline void kiterit_avx512(std::uint32_t* ide, __m512i hol, std::size_t db,
+                                               __m512i eltolas)
+{
+    _mm512_storeu_si512(ide, tizenhat_avx512<elojeles>(_mm512_castsi512_si128(hol), eltolas));
+    if (db > 16) {
+        _mm512_storeu_si512(ide + 16, tizenhat_avx512<elojeles>(_mm512_extracti32x4_epi32(hol, 1), eltolas));
+        if (db > 32) {
+            _mm512_storeu_si512(ide + 32,
+                                tizenhat_avx512<elojeles>(_mm512_extracti32x4_epi32(hol, 2), eltolas));
+            if (db > 48) {
+                _mm512_storeu_si512(ide + 48,
+                                    tizenhat_avx512<elojeles>(_mm512_extracti32x4_epi32(hol, 3), eltolas));
+            }
+        }
+    }
 }
 
 // The line feeds of one word, the set bits of `bitek`, as offsets at `ide`,
 // the word's own offset being `szo`: the word's bit numbers 0 to 63
 // compressed into the first bytes, and these widened sixteen at a time.
-// Returns how many.
-VIRAGNEV_AVX512_CEL inline std::size_t sorvegek_avx512(std::uint32_t* ide, std::uint64_t bitek,
-                                                       std::uint32_t szo)
+// With `cr`, the entries' ends at `bide`, as `sorvegek_avx2` makes them: the
+// bit numbers less one where `crek` says a CR stands before, compressed the
+// same way. Returns how many.
+template <bool cr>
+VIRAGNEV_AVX512_CEL inline std::size_t
+sorvegek_avx512(std::uint32_t* ide, [[maybe_unused]] std::uint32_t* bide, std::uint64_t bitek,
+                [[maybe_unused]] std::uint64_t crek, std::uint32_t szo)
 {
     static constexpr unsigned char sorszamok[64] = {
         0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
         22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
         44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
-    const __m512i hol = _mm512_maskz_compress_epi8(bitek, _mm512_loadu_si512(sorszamok));
+    const __m512i szamok = _mm512_loadu_si512(sorszamok);
     const __m512i eltolas = _mm512_set1_epi32(static_cast<int>(szo));
     const auto db = static_cast<std::size_t>(_mm_popcnt_u64(bitek));
-    _mm512_storeu_si512(ide, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(hol)), eltolas));
-    if (db > 16) {
-        _mm512_storeu_si512(
-            ide + 16, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(hol, 1)), eltolas));
-        if (db > 32) {
-            _mm512_storeu_si512(
-                ide + 32, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(hol, 2)), eltolas));
-            if (db > 48) {
-                _mm512_storeu_si512(
-                    ide + 48,
-                    _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(hol, 3)), eltolas));
-            }
-        }
+    kiterit_avx512<false>(ide, _mm512_maskz_compress_epi8(bitek, szamok), db, eltolas);
+    if constexpr (cr) {
+        kiterit_avx512<true>(
+            bide, _mm512_maskz_compress_epi8(bitek, _mm512_add_epi8(szamok, _mm512_movm_epi8(crek))), db,
+            eltolas);
     }
     return db;
 }
@@ -2110,11 +2163,12 @@ VIRAGNEV_AVX512_CEL inline __m512i nyolc_bajt_avx512(const char* alap, const std
     return _mm512_load_si512(egyenkent);
 }
 
-// The lengths of the eight lines that end at v[0] to v[7].
-VIRAGNEV_AVX512_CEL inline __m512i hosszak_avx512(const std::uint32_t* v)
+// The lengths of the eight lines that end at v[0] to v[7], their entries at
+// b[0] to b[7].
+VIRAGNEV_AVX512_CEL inline __m512i hosszak_avx512(const std::uint32_t* v, const std::uint32_t* b)
 {
     return _mm512_sub_epi64(
-        _mm512_cvtepu32_epi64(_mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)),
+        _mm512_cvtepu32_epi64(_mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)),
                                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1)))),
         _mm512_set1_epi64(1));
 }
@@ -2140,11 +2194,13 @@ VIRAGNEV_AVX512_CEL inline __m512i tovabbi_kulcsok_avx512(const char* alap, cons
 
 // The two stages where nothing rare happens, as `hurok_avx2` takes them.
 // Eight lines wider than the byte permute's window are a rare case.
+template <bool cr>
 VIRAGNEV_AVX512_CEL __attribute__((noinline)) const std::uint32_t*
 hurok_avx512(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint64_t fk)
 {
     const char* const alap = c.alap;
-    csoport_sorvegei<lf_bitek_avx512, sorvegek_avx512>(c, csoport);
+    const std::ptrdiff_t b = cr ? c.bvegek - c.vegek : 0;
+    csoport_sorvegei<cr, bitek_avx512, sorvegek_avx512<cr>>(c, csoport);
     const std::uint32_t* const utolso = c.vegek + c.n + 1;
     const __m512i hatar = _mm512_set1_epi64(static_cast<std::int64_t>(fk));
     const __m512i nyolc = _mm512_set1_epi64(8);
@@ -2152,7 +2208,7 @@ hurok_avx512(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint6
     const __m256i ablak = _mm256_set1_epi32(128 - 8);
     __m512i elozo = _mm512_set1_epi64(static_cast<std::int64_t>(c.elozo_k));
     for (; v + 8 <= utolso; v += 8) {
-        const __m512i hossz = hosszak_avx512(v);
+        const __m512i hossz = hosszak_avx512(v, v + b);
         const __m256i hol = kezdetek_avx512(v - 1);
         const char* const p = alap + (v[-1] + 1);
         // The eighth byte of each line is left out as it is picked.
@@ -2177,7 +2233,7 @@ VIRAGNEV_AVX512_CEL bool ritka_avx512(Csoport& c, std::size_t j, std::uint64_t f
                                       bool& rendezetlen, bool& csokkeno)
 {
     const std::uint32_t* const v = c.vegek + j;
-    const __m512i hossz = hosszak_avx512(v);
+    const __m512i hossz = hosszak_avx512(v, c.bv + j);
     const __m512i k = kulcsok_avx512(
         _mm512_andnot_si512(_mm512_set1_epi64(0xff), nyolc_bajt_avx512(c.alap, v - 1, 0)), hossz);
     if (_mm512_cmpge_epu64_mask(k, _mm512_set1_epi64(static_cast<std::int64_t>(fk))) != 0) {
@@ -2205,8 +2261,9 @@ VIRAGNEV_AVX512_CEL bool ritka_avx512(Csoport& c, std::size_t j, std::uint64_t f
 
 struct Avx512 {
     static constexpr std::size_t lepes = 8;
-    static constexpr auto sorvegek = sorvegek_avx512;
-    static constexpr auto hurok = hurok_avx512;
+    static constexpr auto bitek = bitek_avx512;
+    template <bool cr> static constexpr auto sorvegek = sorvegek_avx512<cr>;
+    template <bool cr> static constexpr auto hurok = hurok_avx512<cr>;
     static constexpr auto ritka = ritka_avx512;
 };
 #endif
@@ -2221,7 +2278,7 @@ struct Avx512 {
 // instructions and its calls of the pass's stages are inlined too: a run
 // of a line or two, as between two first names of a long list, then costs
 // no calls.
-template <typename Isa>
+template <typename Isa, bool cr>
 __attribute__((always_inline)) inline bool menet_vektoros(Lista& f, Bejegyzes& df, const Bejegyzes* felso,
                                                           std::uint64_t fk)
 {
@@ -2232,10 +2289,16 @@ __attribute__((always_inline)) inline bool menet_vektoros(Lista& f, Bejegyzes& d
     c.veg = h.veg;
     c.szo = h.szovege;
     c.elozo_k = df.kulcs;
+    if (cr) {
+        c.bv = c.bvegek;
+    }
     c.vegek[0] = static_cast<std::uint32_t>(h.kov - 1 - c.alap);
     // The line feeds not yet passed in the word where the scan came in are
-    // taken first.
-    c.n = Isa::sorvegek(c.vegek + 1, h.bitek, static_cast<std::uint32_t>(h.szovege - szohossz - c.alap));
+    // taken first; that word is in the data when it holds one.
+    const char* const szo = h.szovege - szohossz;
+    c.n = Isa::template sorvegek<cr>(c.vegek + 1, c.bvegek + 1, h.bitek,
+                                     cr && h.bitek != 0 ? Isa::bitek(szo - 1, '\r') : 0,
+                                     static_cast<std::uint32_t>(szo - c.alap));
     Bejegyzes elozo = df;
     bool rendezetlen = false;
     bool csokkeno = false;
@@ -2243,7 +2306,7 @@ __attribute__((always_inline)) inline bool menet_vektoros(Lista& f, Bejegyzes& d
     std::size_t csoport = elso_csoport;
     const std::uint32_t* v = c.vegek + 1;
     for (;;) {
-        v = Isa::hurok(c, v, csoport, fk);
+        v = Isa::template hurok<cr>(c, v, csoport, fk);
         const auto j = static_cast<std::size_t>(v - c.vegek);
         if (j + w <= c.n + 1) {
             if (Isa::ritka(c, j, fk, elozo, rendezetlen, csokkeno)) {
@@ -2280,6 +2343,9 @@ __attribute__((always_inline)) inline bool menet_vektoros(Lista& f, Bejegyzes& d
         const __m128i masodik4 = _mm_loadu_si128(innen + 1);
         _mm_storeu_si128(ide, elso4);
         _mm_storeu_si128(ide + 1, masodik4);
+        if (cr) {
+            std::memcpy(c.bvegek, c.bvegek + j - 1, 8 * sizeof c.bvegek[0]);
+        }
         v = c.vegek + 1;
         csoport = csoportmeret;
     }
@@ -2287,18 +2353,19 @@ __attribute__((always_inline)) inline bool menet_vektoros(Lista& f, Bejegyzes& d
     return lent;
 }
 
+template <bool cr>
 VIRAGNEV_AVX2_CEL bool menet_avx2(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
 {
-    return menet_vektoros<Avx2>(f, df, felso, fk);
+    return menet_vektoros<Avx2, cr>(f, df, felso, fk);
 }
 
 #ifdef VIRAGNEV_AVX512
 // The AVX-512 pass takes the driver in the processor's base instructions,
 // its stages out of line: taken in AVX-512, its group ends cost one
 // instruction more a group.
-bool menet_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
+template <bool cr> bool menet_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
 {
-    return menet_vektoros<Avx512>(f, df, felso, fk);
+    return menet_vektoros<Avx512, cr>(f, df, felso, fk);
 }
 #endif
 #endif
@@ -2308,20 +2375,19 @@ bool menet_avx512(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t
 // The pass over the lines read that the processor and the data take.
 bool atlep_olvasottakon(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::uint64_t fk)
 {
-    if (f.h.cr) {
-        return menet_egysoros<true>(f, df, felso, fk);
-    }
     // The vector passes keep line ends as 32-bit offsets: a read-ahead of 4
     // GiB takes the one-line pass.
     const bool kicsi = static_cast<std::uint64_t>(f.h.veg - f.h.tar) >> 32 == 0;
+    const bool cr = f.h.cr;
     switch (kicsi ? menet() : Menet::egysoros) {
 #ifdef VIRAGNEV_AVX512
-    case Menet::avx512: return menet_avx512(f, df, felso, fk);
+    case Menet::avx512:
+        return cr ? menet_avx512<true>(f, df, felso, fk) : menet_avx512<false>(f, df, felso, fk);
 #endif
 #ifdef VIRAGNEV_AVX2
-    case Menet::avx2: return menet_avx2(f, df, felso, fk);
+    case Menet::avx2: return cr ? menet_avx2<true>(f, df, felso, fk) : menet_avx2<false>(f, df, felso, fk);
 #endif
-    default: return menet_egysoros<false>(f, df, felso, fk);
+    default: return cr ? menet_egysoros<true>(f, df, felso, fk) : menet_egysoros<false>(f, df, felso, fk);
     }
 }
 

@@ -313,19 +313,25 @@ const std::string four_bytes = "\xf0\x9f\x8c\xb9";
 // stretch: UTF-8, and the first names' "á" matches nothing.
 TEST(Utf8Stretches, WholeLettersAtEveryPlaceAreUtf8)
 {
-    std::string list;
-    int line = 0;
-    for (std::size_t place = 0; place < 64; ++place) {
-        for (const std::string& letter : {two_bytes, three_bytes, four_bytes}) {
-            // Numbered, so that the list is sorted.
-            const std::string number = std::to_string(1000 + line++);
-            list += padded_to(list.size(), number, place) + letter;
-            // No other letter in the stretches this one touches, so that a
-            // stretch of two-byte letters takes the whole-stretch look.
-            list += padded_to(list.size(), "", 0) + std::string(63, 'A') + "\n";
+    // Lines that end in a LF alone, in CR LF, and every other one in CR LF.
+    for (const int cr_every : {0, 1, 2}) {
+        SCOPED_TRACE("a CR before every " + std::to_string(cr_every) + "th line feed (0: none)");
+        std::string list;
+        int line = 0;
+        for (std::size_t place = 0; place < 64; ++place) {
+            for (const std::string& letter : {two_bytes, three_bytes, four_bytes}) {
+                // Numbered, so that the list is sorted.
+                const std::string number = std::to_string(1000 + line);
+                list += padded_to(list.size(), number, place) + letter;
+                // No other letter in the stretches this one touches, so that
+                // a stretch of two-byte letters takes the whole-stretch look.
+                list += padded_to(list.size(), "", 0) + std::string(63, 'A');
+                list += cr_every > 0 && line % cr_every == 0 ? "\r\n" : "\n";
+                ++line;
+            }
         }
+        expect_merge({"whole letters", list, two_bytes + "\n", "", two_bytes + "\n"});
     }
-    expect_merge({"whole letters", list, two_bytes + "\n", "", two_bytes + "\n"});
 }
 
 // A letter cut short, its lead (and any continuation before the cut) at

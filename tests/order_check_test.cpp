@@ -92,6 +92,30 @@ std::vector<MergeCase> order_cases()
 
 INSTANTIATE_TEST_SUITE_P(OrderCheck, Merge, testing::ValuesIn(order_cases()), case_name);
 
+// The line ends a list may have: a LF alone; CR LF, as Notepad and Excel
+// save a list; and both in one read, every other line in CR LF. Each kind
+// takes its own way through the passes.
+struct LineEnds {
+    const char* name;
+    // Every how many lines a CR comes before the line feed; 0 for none.
+    int cr_every;
+};
+const LineEnds line_end_kinds[] = {{"LF", 0}, {"CR LF", 1}, {"LF and CR LF", 2}};
+
+// `lf_list`, whose lines end in a LF alone, with the line ends `ends`.
+std::string with_ends(const std::string& lf_list, const LineEnds& ends)
+{
+    std::string out;
+    int line = 0;
+    for (const char c : lf_list) {
+        if (c == '\n' && ends.cr_every > 0 && line++ % ends.cr_every == 0) {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
 // A flower list sorted but for one pair of neighbours, at every place of
 // its first 120 lines, passed over whole (the one first name sorts after
 // it): the pair may fall inside a group of lines passed over together,
@@ -128,22 +152,26 @@ TEST(SwappedPair, IsFoundWhereverItFalls)
         {"lines that differ in their first bytes, the run stopping after them",
          [](const std::string& l) { return l; }, [](const std::string& l) { return l + "a"; }, true},
     };
-    for (const Pair& pair : pairs) {
-        for (int at = 0; at < 120; ++at) {
-            SCOPED_TRACE(std::string(pair.name) + ", the pair at line " + std::to_string(at));
-            std::string list;
-            for (int i = 0; i < 200; ++i) {
-                if (i == at) {
-                    list += pair.second(line(i)) + "\n" + pair.first(line(i)) + "\n";
-                } else {
-                    list += line(i) + "\n";
+    for (const LineEnds& ends : line_end_kinds) {
+        for (const Pair& pair : pairs) {
+            for (int at = 0; at < 120; ++at) {
+                SCOPED_TRACE(std::string(pair.name) + ", the pair at line " + std::to_string(at) + ", " +
+                             ends.name);
+                std::string list;
+                for (int i = 0; i < 200; ++i) {
+                    if (i == at) {
+                        list += pair.second(line(i)) + "\n" + pair.first(line(i)) + "\n";
+                    } else {
+                        list += line(i) + "\n";
+                    }
                 }
-            }
-            const std::string first_name = (pair.stop_after_it ? line(at + 1) : "Z") + "\n";
-            expect_merge({pair.name, list, first_name, pair.stop_after_it ? first_name : "",
-                          pair.stop_after_it ? "" : first_name, "rendezetlen:viragok.txt\n"});
-            if (HasFailure()) {
-                return;
+                const std::string first_name = (pair.stop_after_it ? line(at + 1) : "Z") + "\n";
+                expect_merge({pair.name, with_ends(list, ends), first_name,
+                              pair.stop_after_it ? first_name : "", pair.stop_after_it ? "" : first_name,
+                              "rendezetlen:viragok.txt\n"});
+                if (HasFailure()) {
+                    return;
+                }
             }
         }
     }
@@ -155,17 +183,19 @@ TEST(SwappedPair, IsFoundWhereverItFalls)
 // them shift where that word falls in the group.
 TEST(DenseLineEnds, FillAGroupsRoom)
 {
-    for (int lead = 0; lead < 80; ++lead) {
-        SCOPED_TRACE(std::to_string(lead) + " six-byte lines before the empty ones");
-        std::string list;
-        for (int i = 0; i < lead; ++i) {
-            list += "A" + std::to_string(10000 + i) + "\n";
-        }
-        list += std::string(200, '\n') + "B\n";
-        expect_merge(
-            {"dense line ends", list, "Z\n", "", "Z\n", lead > 0 ? "rendezetlen:viragok.txt\n" : ""});
-        if (HasFailure()) {
-            return;
+    for (const LineEnds& ends : line_end_kinds) {
+        for (int lead = 0; lead < 80; ++lead) {
+            SCOPED_TRACE(std::to_string(lead) + " six-byte lines before the empty ones, " + ends.name);
+            std::string list;
+            for (int i = 0; i < lead; ++i) {
+                list += "A" + std::to_string(10000 + i) + "\n";
+            }
+            list += std::string(200, '\n') + "B\n";
+            expect_merge({"dense line ends", with_ends(list, ends), "Z\n", "", "Z\n",
+                          lead > 0 ? "rendezetlen:viragok.txt\n" : ""});
+            if (HasFailure()) {
+                return;
+            }
         }
     }
 }
@@ -190,13 +220,16 @@ TEST(WideLines, AreTakenWhole)
         }
         return l;
     };
-    for (int at = 0; at < 40; ++at) {
-        SCOPED_TRACE("the first name is line " + std::to_string(at));
-        expect_merge({"wide lines", list(-1), line(at), line(at), "", ""});
-        SCOPED_TRACE("the pair at line " + std::to_string(at));
-        expect_merge({"wide lines", list(at), "Z\n", "", "Z\n", "rendezetlen:viragok.txt\n"});
-        if (HasFailure()) {
-            return;
+    for (const LineEnds& ends : line_end_kinds) {
+        for (int at = 0; at < 40; ++at) {
+            SCOPED_TRACE("the first name is line " + std::to_string(at) + ", " + ends.name);
+            expect_merge({"wide lines", with_ends(list(-1), ends), line(at), line(at), "", ""});
+            SCOPED_TRACE("the pair at line " + std::to_string(at));
+            expect_merge(
+                {"wide lines", with_ends(list(at), ends), "Z\n", "", "Z\n", "rendezetlen:viragok.txt\n"});
+            if (HasFailure()) {
+                return;
+            }
         }
     }
 }

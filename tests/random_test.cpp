@@ -96,8 +96,10 @@ std::string encoding_report(const std::string& v, const std::string& k)
     return "";
 }
 
-// How a random list's lines end, and how it is ordered.
-enum class Ends { mixed, lf_only };
+// How a random list's lines end: some in CR LF, the rest in a LF alone (a
+// CR also stands inside entries); all in a LF alone, and no CR at all; all
+// in CR LF, as Notepad and Excel save them. And how it is ordered.
+enum class Ends { mixed, lf_only, crlf };
 enum class Order { sorted, shuffled, one_swap };
 
 struct Shape {
@@ -182,9 +184,12 @@ std::string random_list(std::mt19937& rng, const Shape& shape, bool utf8)
     std::string bytes;
     for (std::size_t i = 0; i < list.size(); ++i) {
         bytes += list[i];
-        // Mostly LF, some CR LF, and the last line sometimes without a line end.
+        // Mostly LF, some CR LF (or all), and the last line sometimes without
+        // a line end.
         const auto ending = rng() % 4;
-        if (ending == 0 && shape.ends == Ends::mixed) {
+        if ((ending == 0 && shape.ends == Ends::mixed) || (ending != 1 && shape.ends == Ends::crlf)) {
+            bytes += "\r\n";
+        } else if (shape.ends == Ends::crlf && i + 1 < list.size()) {
             bytes += "\r\n";
         } else if (ending > 1 || i + 1 < list.size()) {
             bytes += "\n";
@@ -219,10 +224,11 @@ TEST(Random, AgreesWithTheReferenceModel)
     std::vector<bool> lengths(18);
     for (int round = 0; round < n; ++round) {
         // Every fourth round shuffled, every fourth sorted but for one pair;
-        // every other round's lines all end in a LF alone.
+        // of each twelve rounds, four with mixed line ends, four all LF, four
+        // all CR LF.
         Shape shape;
         shape.order = round % 4 == 3 ? Order::shuffled : round % 4 == 1 ? Order::one_swap : Order::sorted;
-        shape.ends = round % 8 < 4 ? Ends::mixed : Ends::lf_only;
+        shape.ends = round % 12 < 4 ? Ends::mixed : round % 12 < 8 ? Ends::lf_only : Ends::crlf;
         const std::string v = random_list(rng, shape, rng() % 2 == 0);
         const std::string k = random_list(rng, shape, rng() % 2 == 0);
         for (const auto& list : {entries(v), entries(k)}) {
@@ -251,8 +257,8 @@ TEST(Random, AgreesWithTheReferenceModel)
 // inside a word of the scan, across one, at the end of a group of lines
 // passed over together, across the end of a read (the longest lists span
 // several reads of the full size). Its lines end in a LF alone, or some in
-// CR LF, so that both ways of passing over them see the order check pass and
-// fail.
+// CR LF, or all, so that every pass, with and without CRs in the data read,
+// sees the order check pass and fail.
 TEST(Random, LongFlowerListsAgreeWithTheReferenceModel)
 {
     const int n = rounds(48);
@@ -260,7 +266,7 @@ TEST(Random, LongFlowerListsAgreeWithTheReferenceModel)
     for (int round = 0; round < n; ++round) {
         Shape flower_shape;
         flower_shape.order = round % 3 == 0 ? Order::sorted : Order::one_swap;
-        flower_shape.ends = round % 2 == 0 ? Ends::lf_only : Ends::mixed;
+        flower_shape.ends = round % 3 == 0 ? Ends::lf_only : round % 3 == 1 ? Ends::mixed : Ends::crlf;
         // Mostly up to a few thousand lines, and every eighth round 40,000
         // to 80,000, two to five reads of the full size.
         flower_shape.least = round % 8 == 7 ? 40000 : 0;

@@ -808,13 +808,15 @@ void kilepes_elott() {}
 // (VBMI, VBMI2), eight lines at a time, and the refill's two looks are one
 // walk. The one-line pass stays for every other processor and build, and
 // takes the lines in doubt. A test build leaves AVX-512 out, so that the
-// AVX2 pass is still reached on such a processor.
-#if defined(VIRAGNEV_SSE2) && defined(__x86_64__) && defined(__GNUC__) && !defined(VIRAGNEV_AVX2_NELKUL) &&  \
-    !(defined(VIRAGNEV_SZO_BAJT) && VIRAGNEV_SZO_BAJT == 32)
+// AVX2 pass is still reached on such a processor. The 32-bit Windows build
+// takes the AVX2 pass too, on the processors that have it; its AVX-512 pass
+// would need the 64-bit mask moves that 32-bit code lacks.
+#if defined(VIRAGNEV_SSE2) && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) &&             \
+    !defined(VIRAGNEV_AVX2_NELKUL) && !(defined(VIRAGNEV_SZO_BAJT) && VIRAGNEV_SZO_BAJT == 32)
 #include <immintrin.h>
 #define VIRAGNEV_AVX2 1
 #define VIRAGNEV_AVX2_CEL __attribute__((target("avx2,bmi,popcnt")))
-#ifndef VIRAGNEV_AVX512_NELKUL
+#if !defined(VIRAGNEV_AVX512_NELKUL) && defined(__x86_64__)
 #define VIRAGNEV_AVX512 1
 #define VIRAGNEV_AVX512_CEL                                                                                  \
     __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi,avx512vbmi2,avx2,bmi,popcnt")))
@@ -1874,7 +1876,7 @@ __attribute__((always_inline)) inline void csoport_sorvegei(Csoport& c, std::siz
     std::uint32_t* const bvegek = c.bvegek;
     const char* szo = c.szo;
     std::size_t n = c.n;
-    for (; n < csoport && szo < veg; szo += szohossz) {
+    for (; n < csoport && szo < veg; szo += 64) {
         // The byte before the word is in the data, or in front of the
         // read-ahead, where a line feed stands.
         n += sorvegek(vegek + n + 1, cr ? bvegek + n + 1 : nullptr, bitek(szo, '\n'),
@@ -1897,6 +1899,28 @@ VIRAGNEV_AVX2_CEL inline std::uint64_t bitek_avx2(const char* p, char b)
     return std::uint64_t{masodik} << 32 | elso;
 }
 
+// The number of set bits, and of trailing zero bits (64 for none), of a
+// 64-bit mask; a 32-bit processor takes its halves.
+VIRAGNEV_AVX2_CEL inline std::uint32_t egyesek_avx2(std::uint64_t x)
+{
+#ifdef __x86_64__
+    return static_cast<std::uint32_t>(_mm_popcnt_u64(x));
+#else
+    return static_cast<std::uint32_t>(_mm_popcnt_u32(static_cast<std::uint32_t>(x)) +
+                                      _mm_popcnt_u32(static_cast<std::uint32_t>(x >> 32)));
+#endif
+}
+
+VIRAGNEV_AVX2_CEL inline std::uint32_t also_nullak_avx2(std::uint64_t x)
+{
+#ifdef __x86_64__
+    return static_cast<std::uint32_t>(_tzcnt_u64(x));
+#else
+    const auto lent = static_cast<std::uint32_t>(x);
+    return lent != 0 ? _tzcnt_u32(lent) : 32 + _tzcnt_u32(static_cast<std::uint32_t>(x >> 32));
+#endif
+}
+
 // The line feeds of one word, the set bits of `bitek`, as offsets at `ide`,
 // the word's own offset being `szo`: one `tzcnt` a line, eight written at a
 // time. With `cr`, where bit i of `crek` says that a CR stands right before
@@ -1907,16 +1931,16 @@ VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_avx2(std::uint32_t* ide, [[maybe_u
                                                    std::uint64_t bitek, [[maybe_unused]] std::uint64_t crek,
                                                    std::uint32_t szo)
 {
-    const auto db = static_cast<std::size_t>(_mm_popcnt_u64(bitek));
+    const std::size_t db = egyesek_avx2(bitek);
     for (std::size_t irt = 0; irt < db; irt += 8) {
         for (std::size_t i = 0; i < 8; ++i) {
-            const auto hol = static_cast<std::uint32_t>(_tzcnt_u64(bitek));
+            const std::uint32_t hol = also_nullak_avx2(bitek);
             ide[irt + i] = szo + hol;
             if constexpr (cr) {
                 // Past the last line feed `hol` is 64.
                 bide[irt + i] = szo + hol - static_cast<std::uint32_t>(crek >> (hol & 63) & 1);
             }
-            bitek = _blsr_u64(bitek);
+            bitek &= bitek - 1;
         }
     }
     return db;
@@ -2042,7 +2066,9 @@ VIRAGNEV_AVX2_CEL bool ritka_avx2(Csoport& c, std::size_t j, std::uint64_t fk, c
                            _mm256_castsi256_pd(_mm256_and_si256(dontetlen, _mm256_cmpeq_epi64(e2, k2))))),
                        elozo, rendezetlen);
     }
-    c.elozo_k = static_cast<std::uint64_t>(_mm256_extract_epi64(k, 3)) ^ std::uint64_t{1} << 63;
+    alignas(32) std::uint64_t kulcsok[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(kulcsok), k);
+    c.elozo_k = kulcsok[3] ^ std::uint64_t{1} << 63;
     return false;
 }
 
@@ -2329,7 +2355,9 @@ __attribute__((always_inline)) inline bool menet_vektoros(Lista& f, Bejegyzes& d
             lent = egysoros_lepesek(c, h, j, c.n + 1, felso, fk, elozo, rendezetlen);
             if (lent) {
                 h.kov = c.alap + (c.vegek[c.n] + 1);
-                h.szovege = c.szo;
+                // The end of the scan's word that holds the data's end: the
+                // vector words are 64 bytes, the scan's may be 32.
+                h.szovege = c.szo - static_cast<std::size_t>(c.szo - c.veg) / szohossz * szohossz;
                 h.bitek = 0;
             }
             break;

@@ -187,12 +187,9 @@ std::string random_list(std::mt19937& rng, const Shape& shape, bool utf8)
         // Mostly LF, some CR LF (or all), and the last line sometimes without
         // a line end.
         const auto ending = rng() % 4;
-        if ((ending == 0 && shape.ends == Ends::mixed) || (ending != 1 && shape.ends == Ends::crlf)) {
-            bytes += "\r\n";
-        } else if (shape.ends == Ends::crlf && i + 1 < list.size()) {
-            bytes += "\r\n";
-        } else if (ending > 1 || i + 1 < list.size()) {
-            bytes += "\n";
+        const bool cr = shape.ends == Ends::crlf || (shape.ends == Ends::mixed && ending == 0);
+        if (i + 1 < list.size() || ending > 1 || (cr && ending == 0)) {
+            bytes += cr ? "\r\n" : "\n";
         }
     }
     return bytes;

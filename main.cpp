@@ -670,7 +670,7 @@ std::ptrdiff_t kiir(int fd, const char* p, std::size_t n)
 
 bool lezar_ki(int fd)
 {
-    return close(fd) == 0;
+    return lezar(fd);
 }
 
 // Whether this is the one run that writes the current folder's results: two
@@ -1821,6 +1821,19 @@ struct Csoport {
 constexpr std::size_t elso_csoport = 8;
 constexpr std::size_t csoportmeret = 128;
 
+// Moves the eight offsets from t[tol] on to the front of `t`: the lines left
+// over at a group's end, fewer than eight, with the line end before them.
+// The two places may overlap, so all eight are loaded before any is stored.
+inline void elore_nyolc(std::uint32_t* t, std::size_t tol)
+{
+    const auto* const innen = reinterpret_cast<const __m128i*>(t + tol);
+    const __m128i elso4 = _mm_loadu_si128(innen);
+    const __m128i masodik4 = _mm_loadu_si128(innen + 1);
+    auto* const ide = reinterpret_cast<__m128i*>(t);
+    _mm_storeu_si128(ide, elso4);
+    _mm_storeu_si128(ide + 1, masodik4);
+}
+
 inline Bejegyzes csoport_sora(const Csoport& c, std::size_t j)
 {
     return bejegyzes(c.alap + (c.vegek[j - 1] + 1), c.bv[j] - c.vegek[j - 1] - 1);
@@ -2362,17 +2375,10 @@ __attribute__((always_inline)) inline bool menet_vektoros(Lista& f, Bejegyzes& d
             }
             break;
         }
-        // Fewer than eight, with the line end before them: moved as eight,
-        // all loaded before any is stored.
         c.n -= j - 1;
-        auto* const ide = reinterpret_cast<__m128i*>(c.vegek);
-        const auto* const innen = reinterpret_cast<const __m128i*>(c.vegek + j - 1);
-        const __m128i elso4 = _mm_loadu_si128(innen);
-        const __m128i masodik4 = _mm_loadu_si128(innen + 1);
-        _mm_storeu_si128(ide, elso4);
-        _mm_storeu_si128(ide + 1, masodik4);
+        elore_nyolc(c.vegek, j - 1);
         if (cr) {
-            std::memcpy(c.bvegek, c.bvegek + j - 1, 8 * sizeof c.bvegek[0]);
+            elore_nyolc(c.bvegek, j - 1);
         }
         v = c.vegek + 1;
         csoport = csoportmeret;

@@ -1280,17 +1280,11 @@ bool utf8_betukkel(std::string_view s)
 }
 
 #ifdef VIRAGNEV_AVX2
-// The first stretch of 64 bytes from `p` on that holds a byte beyond ASCII,
-// or the first at or past `veg`.
-VIRAGNEV_AVX2_CEL const char* ascii_utan_avx2(const char* p, const char* veg)
+// The top bits of 64 bytes in two halves of 32, bit i for byte i.
+VIRAGNEV_AVX2_CEL inline std::uint64_t felso_bitek_avx2(__m256i elso, __m256i masodik)
 {
-    for (; p < veg; p += 64) {
-        const auto* const q = reinterpret_cast<const __m256i*>(p);
-        if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_loadu_si256(q), _mm256_loadu_si256(q + 1))) != 0) {
-            break;
-        }
-    }
-    return p;
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(masodik))} << 32 |
+           static_cast<std::uint32_t>(_mm256_movemask_epi8(elso));
 }
 
 // Whether a CR stands in [p, veg), as `van_cr` says.
@@ -1327,16 +1321,7 @@ void utf8_ellenoriz(Utf8& u, const char* p, const char* veg)
     // `u` might change the bytes `p` points to, as far as it can tell.
     unsigned hatra = u.hatra;
     bool betu = u.betu;
-    [[maybe_unused]] const bool avx2 = menet() != Menet::egysoros;
     while (p < veg && !u.nem) {
-#ifdef VIRAGNEV_AVX2
-        if (avx2 && hatra == 0) {
-            p = ascii_utan_avx2(p, veg);
-            if (p >= veg) {
-                break;
-            }
-        }
-#endif
         const auto* const q = reinterpret_cast<const __m128i*>(p);
         // ASCII alone, the commonest, takes the least.
         const __m128i vagy = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
@@ -1417,6 +1402,103 @@ bool van_cr(const char* p, const char* veg)
 #endif
 }
 
+#ifdef VIRAGNEV_AVX2
+// Whether a CR stands in the 64 bytes `x` and `y`.
+VIRAGNEV_AVX2_CEL inline bool cr_van_avx2(__m256i x, __m256i y)
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i talalt = _mm256_or_si256(_mm256_cmpeq_epi8(x, cr), _mm256_cmpeq_epi8(y, cr));
+    return _mm256_testz_si256(talalt, talalt) == 0;
+}
+
+// The UTF-8 check of a stretch of 64 bytes, `x` and `y`, as
+// `atnez_hurok_avx512` makes it, with the continuation byte still due in
+// `hatra`; false where the stretch needs the look a byte at a time. AVX2
+// compares bytes only as signed ones: there, continuation bytes (80 to BF)
+// stand below C0, and the leads of two-byte letters (C2 to DF) above C1 and
+// below E0.
+VIRAGNEV_AVX2_CEL inline bool utf8_szakasz_avx2(__m256i x, __m256i y, std::uint64_t& hatra,
+                                                std::uint64_t& folytatasok)
+{
+    // ASCII alone, the commonest, takes the least.
+    if ((hatra | static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(x, y)))) == 0) {
+        return true;
+    }
+    const __m256i c0 = _mm256_set1_epi8(static_cast<char>(0xc0));
+    const __m256i c1 = _mm256_set1_epi8(static_cast<char>(0xc1));
+    const __m256i e0 = _mm256_set1_epi8(static_cast<char>(0xe0));
+    const std::uint64_t magas = felso_bitek_avx2(x, y);
+    const std::uint64_t folytatas = felso_bitek_avx2(_mm256_cmpgt_epi8(c0, x), _mm256_cmpgt_epi8(c0, y));
+    const std::uint64_t vezeto =
+        felso_bitek_avx2(_mm256_and_si256(_mm256_cmpgt_epi8(x, c1), _mm256_cmpgt_epi8(e0, x)),
+                         _mm256_and_si256(_mm256_cmpgt_epi8(y, c1), _mm256_cmpgt_epi8(e0, y)));
+    if ((vezeto << 1 | hatra) != folytatas || (vezeto | folytatas) != magas) {
+        return false;
+    }
+    folytatasok |= folytatas;
+    hatra = vezeto >> 63;
+    return true;
+}
+
+// The walk of `atnez_avx2` over the stretches of 64 bytes that need no look
+// a byte at a time; returns where it stopped, at `veg` or at a stretch that
+// does, whose CRs it has looked at. Up to the first CR it looks for CRs
+// too, and from the stretch that holds it on only checks the UTF-8: the
+// lists of Windows have one on every line, and their refill then costs as
+// much as that of lists without. Out of line for the reason
+// `atnez_hurok_avx512` is.
+VIRAGNEV_AVX2_CEL __attribute__((noinline)) const char* atnez_hurok_avx2(Utf8& v, const char* p,
+                                                                         const char* veg, bool& crek)
+{
+    const auto* q = reinterpret_cast<const __m256i*>(p);
+    // A sequence of more than two bytes begun before takes the look a byte
+    // at a time, as there.
+    if (!v.nem && v.hatra > 1) {
+        crek = crek || (p < veg && cr_van_avx2(_mm256_loadu_si256(q), _mm256_loadu_si256(q + 1)));
+        return p;
+    }
+    const bool nem = v.nem;
+    std::uint64_t hatra = v.hatra;
+    std::uint64_t folytatasok = 0;
+    bool jo = true;
+    for (; !crek && p < veg; p += 64, q += 2) {
+        const __m256i x = _mm256_loadu_si256(q);
+        const __m256i y = _mm256_loadu_si256(q + 1);
+        if (cr_van_avx2(x, y)) {
+            crek = true;
+            break;
+        }
+        if (!nem && !utf8_szakasz_avx2(x, y, hatra, folytatasok)) {
+            jo = false;
+            break;
+        }
+    }
+    if (nem) {
+        return veg;
+    }
+    for (; jo && p < veg; p += 64, q += 2) {
+        if (!utf8_szakasz_avx2(_mm256_loadu_si256(q), _mm256_loadu_si256(q + 1), hatra, folytatasok)) {
+            break;
+        }
+    }
+    v.hatra = static_cast<unsigned>(hatra);
+    v.betu = v.betu || folytatasok != 0;
+    return p;
+}
+
+// The refill's two looks at what came, in one walk, as `atnez_avx512` makes
+// them.
+VIRAGNEV_AVX2_CEL bool atnez_avx2(Utf8& u, const char* p, const char* veg)
+{
+    bool crek = p[-1] == '\r';
+    while ((p = atnez_hurok_avx2(u, p, veg, crek)) < veg) {
+        utf8_bajtonkent(u, p, veg - p < 64 ? veg : p + 64);
+        p += 64;
+    }
+    return crek;
+}
+#endif
+
 #ifdef VIRAGNEV_AVX512
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
@@ -1479,18 +1561,14 @@ VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_hurok_avx512(Utf
 
 // The refill's two looks at what came, in one walk of 64 bytes a step, as
 // the AVX-512 pass learns them: whether a CR stands in [p - 1, veg), as
-// `van_cr` says, and, where `u` is given, the UTF-8 check of [p, veg), as
-// `utf8_ellenoriz` makes it (ASCII, and letters of two bytes each, a whole
-// stretch at once; any other stretch byte by byte). The bytes behind `veg`
-// are zeros.
-VIRAGNEV_AVX512_CEL bool atnez_avx512(Utf8* u, const char* p, const char* veg)
+// `van_cr` says, and the UTF-8 check of [p, veg), as `utf8_ellenoriz` makes
+// it (ASCII, and letters of two bytes each, a whole stretch at once; any
+// other stretch byte by byte). The bytes behind `veg` are zeros.
+VIRAGNEV_AVX512_CEL bool atnez_avx512(Utf8& u, const char* p, const char* veg)
 {
-    Utf8 semmi;
-    semmi.nem = true;
-    Utf8& v = u != nullptr ? *u : semmi;
     __mmask64 crek = p[-1] == '\r' ? 1 : 0;
-    while ((p = atnez_hurok_avx512(v, p, veg, crek)) < veg) {
-        utf8_bajtonkent(v, p, veg - p < 64 ? veg : p + 64);
+    while ((p = atnez_hurok_avx512(u, p, veg, crek)) < veg) {
+        utf8_bajtonkent(u, p, veg - p < 64 ? veg : p + 64);
         p += 64;
     }
     return crek != 0;
@@ -1504,15 +1582,18 @@ VIRAGNEV_AVX512_CEL bool atnez_avx512(Utf8* u, const char* p, const char* veg)
 // is given, and whether a CR stands in [p - 1, veg), as `van_cr` says.
 bool atnez(Utf8* u, const char* p, const char* veg)
 {
+    // With nothing to check, the CR search alone, which stops at the first.
+    if (u == nullptr || u->nem) {
+        return van_cr(p - 1, veg);
+    }
     switch (menet()) {
 #ifdef VIRAGNEV_AVX512
-    case Menet::avx512: return atnez_avx512(u, p, veg);
+    case Menet::avx512: return atnez_avx512(*u, p, veg);
 #endif
-    default:
-        if (u != nullptr) {
-            utf8_ellenoriz(*u, p, veg);
-        }
-        return van_cr(p - 1, veg);
+#ifdef VIRAGNEV_AVX2
+    case Menet::avx2: return atnez_avx2(*u, p, veg);
+#endif
+    default: utf8_ellenoriz(*u, p, veg); return van_cr(p - 1, veg);
     }
 }
 
@@ -1905,11 +1986,8 @@ VIRAGNEV_AVX2_CEL inline std::uint64_t bitek_avx2(const char* p, char b)
 {
     const __m256i x = _mm256_set1_epi8(b);
     const auto* const q = reinterpret_cast<const __m256i*>(p);
-    const auto elso =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(q), x)));
-    const auto masodik =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), x)));
-    return std::uint64_t{masodik} << 32 | elso;
+    return felso_bitek_avx2(_mm256_cmpeq_epi8(_mm256_loadu_si256(q), x),
+                            _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), x));
 }
 
 // The number of set bits, and of trailing zero bits (64 for none), of a
@@ -1945,15 +2023,36 @@ VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_avx2(std::uint32_t* ide, [[maybe_u
                                                    std::uint32_t szo)
 {
     const std::size_t db = egyesek_avx2(bitek);
-    for (std::size_t irt = 0; irt < db; irt += 8) {
-        for (std::size_t i = 0; i < 8; ++i) {
-            const std::uint32_t hol = also_nullak_avx2(bitek);
-            ide[irt + i] = szo + hol;
-            if constexpr (cr) {
+    [[maybe_unused]] const std::uint64_t crlf = bitek & crek;
+    if (cr && crlf != 0 && crlf != bitek) {
+        // A word whose lines end both ways takes its entries' ends one at a
+        // time.
+        for (std::size_t irt = 0; irt < db; irt += 8) {
+            for (std::size_t i = 0; i < 8; ++i) {
+                const std::uint32_t hol = also_nullak_avx2(bitek);
+                ide[irt + i] = szo + hol;
                 // Past the last line feed `hol` is 64.
                 bide[irt + i] = szo + hol - static_cast<std::uint32_t>(crek >> (hol & 63) & 1);
+                bitek &= bitek - 1;
             }
+        }
+        return db;
+    }
+    for (std::size_t irt = 0; irt < db; irt += 8) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            ide[irt + i] = szo + also_nullak_avx2(bitek);
             bitek &= bitek - 1;
+        }
+    }
+    if constexpr (cr) {
+        // Nearly every word has a CR before each of its line feeds, or
+        // before none: then its entries all end one before their line
+        // feeds, or at them, eight at a time.
+        const __m256i egy = _mm256_set1_epi32(crlf != 0 ? 1 : 0);
+        for (std::size_t irt = 0; irt < db; irt += 8) {
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(bide + irt),
+                _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ide + irt)), egy));
         }
     }
     return db;

@@ -1990,40 +1990,42 @@ VIRAGNEV_AVX2_CEL inline std::uint64_t bitek_avx2(const char* p, char b)
                             _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), x));
 }
 
-// The number of set bits, and of trailing zero bits (64 for none), of a
-// 64-bit mask; a 32-bit processor takes its halves.
+// The number of set bits, and of trailing zero bits (all for none), of a
+// mask of 32 or, on x86-64, 64 bits.
+VIRAGNEV_AVX2_CEL inline std::uint32_t egyesek_avx2(std::uint32_t x)
+{
+    return static_cast<std::uint32_t>(_mm_popcnt_u32(x));
+}
+
+VIRAGNEV_AVX2_CEL inline std::uint32_t also_nullak_avx2(std::uint32_t x)
+{
+    return _tzcnt_u32(x);
+}
+
+#ifdef __x86_64__
 VIRAGNEV_AVX2_CEL inline std::uint32_t egyesek_avx2(std::uint64_t x)
 {
-#ifdef __x86_64__
     return static_cast<std::uint32_t>(_mm_popcnt_u64(x));
-#else
-    return static_cast<std::uint32_t>(_mm_popcnt_u32(static_cast<std::uint32_t>(x)) +
-                                      _mm_popcnt_u32(static_cast<std::uint32_t>(x >> 32)));
-#endif
 }
 
 VIRAGNEV_AVX2_CEL inline std::uint32_t also_nullak_avx2(std::uint64_t x)
 {
-#ifdef __x86_64__
     return static_cast<std::uint32_t>(_tzcnt_u64(x));
-#else
-    const auto lent = static_cast<std::uint32_t>(x);
-    return lent != 0 ? _tzcnt_u32(lent) : 32 + _tzcnt_u32(static_cast<std::uint32_t>(x >> 32));
-#endif
 }
+#endif
 
-// The line feeds of one word, the set bits of `bitek`, as offsets at `ide`,
-// the word's own offset being `szo`: one `tzcnt` a line, eight written at a
-// time. With `cr`, where bit i of `crek` says that a CR stands right before
-// byte i, the entries' ends at `bide`: one less where a CR stands before the
-// line feed. Returns how many.
-template <bool cr>
-VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_avx2(std::uint32_t* ide, [[maybe_unused]] std::uint32_t* bide,
-                                                   std::uint64_t bitek, [[maybe_unused]] std::uint64_t crek,
-                                                   std::uint32_t szo)
+// The line feeds of a word, or of half a word, the set bits of `bitek`, as
+// offsets at `ide`, bit 0's offset being `szo`: one `tzcnt` a line, eight
+// written at a time. With `cr`, where bit i of `crek` says that a CR stands
+// right before byte i, the entries' ends at `bide`: one less where a CR
+// stands before the line feed. Returns how many.
+template <bool cr, typename Maszk>
+VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_maszkbol_avx2(std::uint32_t* ide,
+                                                            [[maybe_unused]] std::uint32_t* bide, Maszk bitek,
+                                                            [[maybe_unused]] Maszk crek, std::uint32_t szo)
 {
     const std::size_t db = egyesek_avx2(bitek);
-    [[maybe_unused]] const std::uint64_t crlf = bitek & crek;
+    [[maybe_unused]] const Maszk crlf = bitek & crek;
     if (cr && crlf != 0 && crlf != bitek) {
         // A word whose lines end both ways takes its entries' ends one at a
         // time.
@@ -2031,8 +2033,8 @@ VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_avx2(std::uint32_t* ide, [[maybe_u
             for (std::size_t i = 0; i < 8; ++i) {
                 const std::uint32_t hol = also_nullak_avx2(bitek);
                 ide[irt + i] = szo + hol;
-                // Past the last line feed `hol` is 64.
-                bide[irt + i] = szo + hol - static_cast<std::uint32_t>(crek >> (hol & 63) & 1);
+                // Past the last line feed `hol` is the mask's width.
+                bide[irt + i] = szo + hol - static_cast<std::uint32_t>(crek >> (hol % (8 * sizeof crek)) & 1);
                 bitek &= bitek - 1;
             }
         }
@@ -2056,6 +2058,24 @@ VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_avx2(std::uint32_t* ide, [[maybe_u
         }
     }
     return db;
+}
+
+// The line feeds of one word, as `sorvegek_maszkbol_avx2` writes them. A
+// 32-bit processor takes the word's halves one after the other: its 64-bit
+// masks would each take a pair of registers, and its line ends twice the
+// instructions.
+template <bool cr>
+VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_avx2(std::uint32_t* ide, std::uint32_t* bide,
+                                                   std::uint64_t bitek, std::uint64_t crek, std::uint32_t szo)
+{
+#ifdef __x86_64__
+    return sorvegek_maszkbol_avx2<cr>(ide, bide, bitek, crek, szo);
+#else
+    const auto fel = [](std::uint64_t m, unsigned hol) { return static_cast<std::uint32_t>(m >> hol); };
+    const std::size_t elso = sorvegek_maszkbol_avx2<cr>(ide, bide, fel(bitek, 0), fel(crek, 0), szo);
+    return elso + sorvegek_maszkbol_avx2<cr>(ide + elso, cr ? bide + elso : bide, fel(bitek, 32),
+                                             fel(crek, 32), szo + 32);
+#endif
 }
 
 // Eight bytes, from byte `tol` on, of each of the four lines that follow the

@@ -266,6 +266,11 @@ std::vector<MergeCase> encoding_cases()
          ascii + "Zz\xc3\xc0\n", told_firsts},
         {"TwoByteEdgesAfterMegabytes", rozsa_ansi + "\n", ascii + "Zz\xc2\x80\xdf\xbf\n", "",
          ascii + "Zz\xc2\x80\xdf\xbf\n", told_flowers},
+        // The first CR of a list, where the later reads' check stops
+        // looking for CRs, in the stretch that holds bytes that are no
+        // UTF-8: that stretch is still checked.
+        {"OverlongTwoBytesBesideTheFirstCrAfterMegabytes", rozsa_utf8 + "\n", ascii + "Zz\xc1\x81\r\n", "",
+         ascii + "Zz\xc1\x81\n", told_firsts},
         // A lead at the end of the later reads' first stretch of 64 bytes,
         // with no continuation after it, and a lone continuation byte two
         // stretches on: neither is UTF-8, so neither list is, and ANSI
@@ -296,14 +301,18 @@ INSTANTIATE_TEST_SUITE_P(Encoding, Merge, testing::ValuesIn(encoding_cases()), c
 // The UTF-8 check takes a list 64 bytes at a time, and carries what is still
 // due of a letter from one stretch into the next; only a read of the full
 // size has stretches that the end of a read does not cut. Each case puts one
-// letter, whole or cut short, in one line of a list read whole in one read,
-// with its lead byte at one of the 64 places of a stretch.
+// letter, whole or cut short, in one line of a list, with its lead byte at
+// one of the 64 places of a stretch; the lines are read whole in one read,
+// the first, or the one after it, which the refill's own check takes.
 std::string padded_to(std::size_t at, const std::string& start, std::size_t place)
 {
     std::string line = start;
     line.append((place + 64 - (at + line.size()) % 64) % 64, 'A');
     return line;
 }
+
+// What fills the first read, and sorts before the lines of the cases.
+const std::string first_read = std::string(VIRAGNEV_READ_SIZE - 1, '0') + "\n";
 
 const std::string two_bytes = "\xc3\xa1";
 const std::string three_bytes = "\xe2\x82\xac";
@@ -313,24 +322,28 @@ const std::string four_bytes = "\xf0\x9f\x8c\xb9";
 // stretch: UTF-8, and the first names' "á" matches nothing.
 TEST(Utf8Stretches, WholeLettersAtEveryPlaceAreUtf8)
 {
-    // Lines that end in a LF alone, in CR LF, and every other one in CR LF.
+    // Lines that end in a LF alone, in CR LF, and every other one in CR LF;
+    // in the first read, and in the next.
     for (const int cr_every : {0, 1, 2}) {
-        SCOPED_TRACE("a CR before every " + std::to_string(cr_every) + "th line feed (0: none)");
-        std::string list;
-        int line = 0;
-        for (std::size_t place = 0; place < 64; ++place) {
-            for (const std::string& letter : {two_bytes, three_bytes, four_bytes}) {
-                // Numbered, so that the list is sorted.
-                const std::string number = std::to_string(1000 + line);
-                list += padded_to(list.size(), number, place) + letter;
-                // No other letter in the stretches this one touches, so that
-                // a stretch of two-byte letters takes the whole-stretch look.
-                list += padded_to(list.size(), "", 0) + std::string(63, 'A');
-                list += cr_every > 0 && line % cr_every == 0 ? "\r\n" : "\n";
-                ++line;
+        for (const bool next_read : {false, true}) {
+            SCOPED_TRACE("a CR before every " + std::to_string(cr_every) + "th line feed (0: none)" +
+                         (next_read ? ", after the first read" : ""));
+            std::string list = next_read ? first_read : "";
+            int line = 0;
+            for (std::size_t place = 0; place < 64; ++place) {
+                for (const std::string& letter : {two_bytes, three_bytes, four_bytes}) {
+                    // Numbered, so that the list is sorted.
+                    const std::string number = std::to_string(1000 + line);
+                    list += padded_to(list.size(), number, place) + letter;
+                    // No other letter in the stretches this one touches, so that
+                    // a stretch of two-byte letters takes the whole-stretch look.
+                    list += padded_to(list.size(), "", 0) + std::string(63, 'A');
+                    list += cr_every > 0 && line % cr_every == 0 ? "\r\n" : "\n";
+                    ++line;
+                }
             }
+            expect_merge({"whole letters", list, two_bytes + "\n", "", two_bytes + "\n"});
         }
-        expect_merge({"whole letters", list, two_bytes + "\n", "", two_bytes + "\n"});
     }
 }
 
@@ -354,15 +367,20 @@ TEST(Utf8Stretches, LettersCutShortAtEveryPlaceAreNoUtf8)
         {"three bytes, one due, ASCII to the next stretch", "\xe2\x82", "\xac", true},
         {"three bytes, ASCII in place of the first continuation", "\xe2", "\xac", false},
     };
-    for (std::size_t place = 0; place < 64; ++place) {
-        for (const Cut& cut : cuts) {
-            SCOPED_TRACE(std::string(cut.name) + ", lead at place " + std::to_string(place));
-            std::string list = padded_to(0, "Z", place) + cut.before;
-            list += cut.to_next_stretch ? std::string(64 - list.size() % 64, 'B') : "B";
-            list += cut.after + "\n";
-            expect_merge({cut.name, list, two_bytes + "\n", "", two_bytes + "\n", "kodolas:viragok.txt\n"});
-            if (HasFailure()) {
-                return;
+    for (const bool next_read : {false, true}) {
+        for (std::size_t place = 0; place < 64; ++place) {
+            for (const Cut& cut : cuts) {
+                SCOPED_TRACE(std::string(cut.name) + ", lead at place " + std::to_string(place) +
+                             (next_read ? ", after the first read" : ""));
+                std::string list = next_read ? first_read : "";
+                list += padded_to(list.size(), "Z", place) + cut.before;
+                list += cut.to_next_stretch ? std::string(64 - list.size() % 64, 'B') : "B";
+                list += cut.after + "\n";
+                expect_merge(
+                    {cut.name, list, two_bytes + "\n", "", two_bytes + "\n", "kodolas:viragok.txt\n"});
+                if (HasFailure()) {
+                    return;
+                }
             }
         }
     }

@@ -46,13 +46,18 @@ void write_sorted(std::vector<std::string>& list, const char* path)
 {
     std::sort(list.begin(), list.end());
     std::ofstream out(path, std::ios::binary);
+    // Written in whole pieces of 1 MiB, as bench/run writes the lists it
+    // makes from these: Linux keeps a file in its cache in pages as large as
+    // the pieces it was written in allow, and reading it back from there
+    // takes up to half as long again from small ones.
+    constexpr std::size_t piece = std::size_t{1} << 20;
     std::string block;
     for (const std::string& w : list) {
         block += w;
         block += '\n';
-        if (block.size() > (1u << 20)) {
-            out << block;
-            block.clear();
+        if (block.size() >= piece) {
+            out.write(block.data(), piece);
+            block.erase(0, piece);
         }
     }
     out << block;

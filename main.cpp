@@ -803,10 +803,10 @@ void kilepes_elott() {}
 
 // Where the processor has AVX2 (asked at run time: the program is built for
 // any x86-64), the lines of data are passed over four at a time, and the
-// CR search and the UTF-8 check's look for ASCII take 32 bytes
-// at once; where it also has AVX-512 with its byte permutes and compresses
-// (VBMI, VBMI2), eight lines at a time, and the refill's two looks are one
-// walk. The one-line pass stays for every other processor and build, and
+// refill's two looks, the CR search and the UTF-8 check, are one walk of 64
+// bytes a step; where it also has AVX-512 with its byte permutes and
+// compresses (VBMI, VBMI2), eight lines at a time, and the walk takes mask
+// registers. The one-line pass stays for every other processor and build, and
 // takes the lines in doubt. A test build leaves AVX-512 out, so that the
 // AVX2 pass is still reached on such a processor. The 32-bit Windows build
 // takes the AVX2 pass too, on the processors that have it; its AVX-512 pass
@@ -1287,15 +1287,20 @@ VIRAGNEV_AVX2_CEL inline std::uint64_t felso_bitek_avx2(__m256i elso, __m256i ma
            static_cast<std::uint32_t>(_mm256_movemask_epi8(elso));
 }
 
+// Whether a CR stands in the 64 bytes `x` and `y`.
+VIRAGNEV_AVX2_CEL inline bool cr_van_avx2(__m256i x, __m256i y)
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i talalt = _mm256_or_si256(_mm256_cmpeq_epi8(x, cr), _mm256_cmpeq_epi8(y, cr));
+    return _mm256_testz_si256(talalt, talalt) == 0;
+}
+
 // Whether a CR stands in [p, veg), as `van_cr` says.
 VIRAGNEV_AVX2_CEL bool van_cr_avx2(const char* p, const char* veg)
 {
-    const __m256i cr = _mm256_set1_epi8('\r');
     for (; p < veg; p += 64) {
         const auto* const q = reinterpret_cast<const __m256i*>(p);
-        const __m256i talalt = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(q), cr),
-                                               _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), cr));
-        if (_mm256_movemask_epi8(talalt) != 0) {
+        if (cr_van_avx2(_mm256_loadu_si256(q), _mm256_loadu_si256(q + 1))) {
             return true;
         }
     }
@@ -1403,14 +1408,6 @@ bool van_cr(const char* p, const char* veg)
 }
 
 #ifdef VIRAGNEV_AVX2
-// Whether a CR stands in the 64 bytes `x` and `y`.
-VIRAGNEV_AVX2_CEL inline bool cr_van_avx2(__m256i x, __m256i y)
-{
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i talalt = _mm256_or_si256(_mm256_cmpeq_epi8(x, cr), _mm256_cmpeq_epi8(y, cr));
-    return _mm256_testz_si256(talalt, talalt) == 0;
-}
-
 // The UTF-8 check of a stretch of 64 bytes, `x` and `y`, as
 // `atnez_hurok_avx512` makes it, with the continuation byte still due in
 // `hatra`; false where the stretch needs the look a byte at a time. AVX2
@@ -1440,7 +1437,7 @@ VIRAGNEV_AVX2_CEL inline bool utf8_szakasz_avx2(__m256i x, __m256i y, std::uint6
     return true;
 }
 
-// The walk of `atnez_avx2` over the stretches of 64 bytes that need no look
+// The AVX2 walk of `atnez_vektoros` over the stretches of 64 bytes that need no look
 // a byte at a time; returns where it stopped, at `veg` or at a stretch that
 // does, whose CRs it has looked at. Up to the first CR it looks for CRs
 // too, and from the stretch that holds it on only checks the UTF-8: the
@@ -1485,18 +1482,6 @@ VIRAGNEV_AVX2_CEL __attribute__((noinline)) const char* atnez_hurok_avx2(Utf8& v
     v.betu = v.betu || folytatasok != 0;
     return p;
 }
-
-// The refill's two looks at what came, in one walk, as `atnez_avx512` makes
-// them.
-VIRAGNEV_AVX2_CEL bool atnez_avx2(Utf8& u, const char* p, const char* veg)
-{
-    bool crek = p[-1] == '\r';
-    while ((p = atnez_hurok_avx2(u, p, veg, crek)) < veg) {
-        utf8_bajtonkent(u, p, veg - p < 64 ? veg : p + 64);
-        p += 64;
-    }
-    return crek;
-}
 #endif
 
 #ifdef VIRAGNEV_AVX512
@@ -1504,13 +1489,13 @@ VIRAGNEV_AVX2_CEL bool atnez_avx2(Utf8& u, const char* p, const char* veg)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-// The walk of `atnez_avx512` over the stretches of 64 bytes that need no
+// The AVX-512 walk of `atnez_vektoros` over the stretches of 64 bytes that need no
 // look a byte at a time; returns where it stopped, at `veg` or at a stretch
 // that does. Out of line, with what it learns in locals, so that its loop
 // keeps them and its constants in registers: around the call of that look
 // GCC 12 keeps them in memory.
 VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_hurok_avx512(Utf8& v, const char* p,
-                                                                             const char* veg, __mmask64& crek)
+                                                                             const char* veg, bool& crek)
 {
     const __m512i cr = _mm512_set1_epi8('\r');
     const __m512i c0 = _mm512_set1_epi8(static_cast<char>(0xc0));
@@ -1521,14 +1506,12 @@ VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_hurok_avx512(Utf
     // at a time; within the walk the continuation byte still due is the
     // top bit of the leads of the stretch before.
     if (!nem && v.hatra > 1) {
-        if (p < veg) {
-            crek = _kor_mask64(crek, _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), cr));
-        }
+        crek = crek || (p < veg && _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), cr) != 0);
         return p;
     }
     __mmask64 hatra = v.hatra;
     __mmask64 folytatasok = 0;
-    __mmask64 crei = crek;
+    __mmask64 crei = crek ? 1 : 0;
     for (; p < veg; p += 64) {
         const __m512i x = _mm512_loadu_si512(p);
         crei = _kor_mask64(crei, _mm512_cmpeq_epi8_mask(x, cr));
@@ -1555,28 +1538,32 @@ VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_hurok_avx512(Utf
         v.hatra = static_cast<unsigned>(_cvtmask64_u64(hatra));
         v.betu = v.betu || _cvtmask64_u64(folytatasok) != 0;
     }
-    crek = crei;
+    crek = _cvtmask64_u64(crei) != 0;
     return p;
 }
 
-// The refill's two looks at what came, in one walk of 64 bytes a step, as
-// the AVX-512 pass learns them: whether a CR stands in [p - 1, veg), as
-// `van_cr` says, and the UTF-8 check of [p, veg), as `utf8_ellenoriz` makes
-// it (ASCII, and letters of two bytes each, a whole stretch at once; any
-// other stretch byte by byte). The bytes behind `veg` are zeros.
-VIRAGNEV_AVX512_CEL bool atnez_avx512(Utf8& u, const char* p, const char* veg)
-{
-    __mmask64 crek = p[-1] == '\r' ? 1 : 0;
-    while ((p = atnez_hurok_avx512(u, p, veg, crek)) < veg) {
-        utf8_bajtonkent(u, p, veg - p < 64 ? veg : p + 64);
-        p += 64;
-    }
-    return crek != 0;
-}
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
 #endif
+
+// The refill's two looks at what came, in one walk of 64 bytes a step, as
+// the vector passes learn them: whether a CR stands in [p - 1, veg), as
+// `van_cr` says, and the UTF-8 check of [p, veg), as `utf8_ellenoriz` makes
+// it (ASCII, and letters of two bytes each, a whole stretch at once; any
+// other stretch byte by byte). `hurok` walks the stretches that need no
+// look a byte at a time, and each other one takes that look here. The
+// bytes behind `veg` are zeros.
+template <const char* (*hurok)(Utf8&, const char*, const char*, bool&)>
+bool atnez_vektoros(Utf8& u, const char* p, const char* veg)
+{
+    bool crek = p[-1] == '\r';
+    while ((p = hurok(u, p, veg, crek)) < veg) {
+        utf8_bajtonkent(u, p, veg - p < 64 ? veg : p + 64);
+        p += 64;
+    }
+    return crek;
+}
 
 // The refill's two looks at what came, [p, veg): the UTF-8 check, where `u`
 // is given, and whether a CR stands in [p - 1, veg), as `van_cr` says.
@@ -1588,10 +1575,10 @@ bool atnez(Utf8* u, const char* p, const char* veg)
     }
     switch (menet()) {
 #ifdef VIRAGNEV_AVX512
-    case Menet::avx512: return atnez_avx512(*u, p, veg);
+    case Menet::avx512: return atnez_vektoros<atnez_hurok_avx512>(*u, p, veg);
 #endif
 #ifdef VIRAGNEV_AVX2
-    case Menet::avx2: return atnez_avx2(*u, p, veg);
+    case Menet::avx2: return atnez_vektoros<atnez_hurok_avx2>(*u, p, veg);
 #endif
     default: utf8_ellenoriz(*u, p, veg); return van_cr(p - 1, veg);
     }
@@ -2226,14 +2213,15 @@ VIRAGNEV_AVX512_CEL inline std::uint64_t bitek_avx512(const char* p, char b)
     return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(b));
 }
 
-// The offsets of line ends from the first `db` bytes of `hol`, bit numbers
-// of a word (or one less, as a signed byte), the word's offset being
-// `eltolas`, at `ide`, sixteen at a time.
+// Sixteen bit numbers of a word, bytes of `x` (or one less, as signed
+// bytes), plus the word's offset `eltolas`.
 template <bool elojeles> VIRAGNEV_AVX512_CEL inline __m512i tizenhat_avx512(__m128i x, __m512i eltolas)
 {
     return _mm512_add_epi32(elojeles ? _mm512_cvtepi8_epi32(x) : _mm512_cvtepu8_epi32(x), eltolas);
 }
 
+// The offsets of line ends from the first `db` bytes of `hol`, as
+// `tizenhat_avx512` makes them, at `ide`, sixteen at a time.
 template <bool elojeles>
 VIRAGNEV_AVX512_CEL inline void kiterit_avx512(std::uint32_t* ide, __m512i hol, std::size_t db,
                                                __m512i eltolas)

@@ -1080,8 +1080,10 @@ struct Hely {
     const char* szovege = nullptr;
     Bitek bitek = 0;
     // Whether a CR may stand right before one of the line feeds still to
-    // come in the data read.
+    // come in the data read, and whether one stands before each of them,
+    // as `csupa_crlf` tells the vector passes.
     bool cr = true;
+    bool csupa_crlf = false;
 };
 
 // What the UTF-8 check has learnt of a list so far. Strict UTF-8: no
@@ -1305,6 +1307,29 @@ VIRAGNEV_AVX2_CEL bool van_cr_avx2(const char* p, const char* veg)
         }
     }
     return false;
+}
+
+// The line feeds among the 32 bytes at `p` that have no CR right before
+// them.
+VIRAGNEV_AVX2_CEL inline __m256i lf_cr_nelkul_avx2(const char* p)
+{
+    return _mm256_andnot_si256(
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1)),
+                          _mm256_set1_epi8('\r')),
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_set1_epi8('\n')));
+}
+
+// Whether every line feed in [p, veg) has a CR right before it, as
+// `csupa_crlf` says.
+VIRAGNEV_AVX2_CEL bool csupa_crlf_avx2(const char* p, const char* veg)
+{
+    for (; p < veg; p += 64) {
+        const __m256i talalt = _mm256_or_si256(lf_cr_nelkul_avx2(p), lf_cr_nelkul_avx2(p + 32));
+        if (_mm256_testz_si256(talalt, talalt) == 0) {
+            return false;
+        }
+    }
+    return true;
 }
 #endif
 
@@ -1565,6 +1590,24 @@ bool atnez_vektoros(Utf8& u, const char* p, const char* veg)
     return crek;
 }
 
+// Whether every line feed in [p, veg) has a CR right before it, as each line
+// of a list made on Windows has: then the AVX2 pass finds the entries' ends
+// from the line feeds alone, one byte before each, and saves more than this
+// look costs. The byte before `p` is in the data or in front of the
+// read-ahead; the bytes behind `veg` are zeros. The other passes are told
+// nothing: the AVX-512 pass finds the entries' ends with one compress more a
+// word, which costs it less than the look; the one-line pass takes each
+// line's CR as it comes.
+bool csupa_crlf([[maybe_unused]] const char* p, [[maybe_unused]] const char* veg)
+{
+#ifdef VIRAGNEV_AVX2
+    if (menet() == Menet::avx2) {
+        return csupa_crlf_avx2(p, veg);
+    }
+#endif
+    return false;
+}
+
 // The refill's two looks at what came, [p, veg): the UTF-8 check, where `u`
 // is given, and whether a CR stands in [p - 1, veg), as `van_cr` says.
 bool atnez(Utf8* u, const char* p, const char* veg)
@@ -1614,6 +1657,7 @@ bool utantolt(Lista& f, Bejegyzes* elozo)
     // next line feed is in what came, and the CR before it, if any, is in
     // that or right in front of it.
     h.cr = atnez(f.ellenorzott ? &f.utf8 : nullptr, h.veg, h.veg + jott);
+    h.csupa_crlf = h.cr && csupa_crlf(h.veg, h.veg + jott);
     h.veg += jott;
     return true;
 }
@@ -1787,7 +1831,10 @@ inline void visszair(Lista& f, Bejegyzes& df, const Hely& h, const Bejegyzes& el
 // is made twice, with and without CRs in the data read (`cr`): with them,
 // the line-end stage also finds where each entry ends, at its line feed or
 // at the CR right before it, and the lengths come from those ends; a read
-// may mix both kinds of line end. Their stages:
+// may mix both kinds of line end. A read with a CR before every line feed,
+// as the lists of Windows have, takes the AVX2 pass without `cr`: each
+// entry then ends one byte before its line feed (`Csoport::crlf`), and the
+// line feeds are all the line-end stage finds. Their stages:
 //
 // | stage | one-line | AVX2, 4 lines a step | AVX-512, 8 lines a step |
 // |---|---|---|---|
@@ -1878,9 +1925,12 @@ struct Csoport {
     std::uint32_t vegek[1 + 127 + 64 + 8];
     // Where the data read holds a CR, bvegek[j] is where entry j ends: at
     // its line feed, or at the CR right before it; `bv` is the array the
-    // entries' ends are read from, this one or `vegek`.
+    // entries' ends are read from, this one or `vegek`. Where a CR stands
+    // before every line feed, `bv` is `vegek`, and each entry ends `crlf`
+    // (1) bytes before it; otherwise `crlf` is 0.
     std::uint32_t bvegek[1 + 127 + 64 + 8];
     const std::uint32_t* bv = vegek;
+    std::uint32_t crlf = 0;
 };
 
 // Groups after the first take 128 lines or a few more; the first takes
@@ -1904,7 +1954,7 @@ inline void elore_nyolc(std::uint32_t* t, std::size_t tol)
 
 inline Bejegyzes csoport_sora(const Csoport& c, std::size_t j)
 {
-    return bejegyzes(c.alap + (c.vegek[j - 1] + 1), c.bv[j] - c.vegek[j - 1] - 1);
+    return bejegyzes(c.alap + (c.vegek[j - 1] + 1), c.bv[j] - c.crlf - c.vegek[j - 1] - 1);
 }
 
 // Lines `tol` to `ig - 1` of the group as the one-line pass takes them,
@@ -2087,20 +2137,28 @@ VIRAGNEV_AVX2_CEL inline __m256i negy_kulcs(std::uint64_t kulcs)
 }
 
 // The numbers of the four lines that end at v[0] to v[3], their entries at
-// b[0] to b[3], as `bejegyzes` makes them, with their top bits flipped, and
-// their lengths in `hossz`: the first min(length, 7) bytes, and below them
-// min(length, 8). A shift by 64 bits or more gives 0.
+// b[0] to b[3] less `crlf`, as `bejegyzes` makes them, with their top bits
+// flipped, and their lengths in `hossz`: the first min(length, 7) bytes,
+// and below them min(length, 8). A shift by 64 bits or more gives 0.
+// `minusz` is -(1 + crlf) in each lane: added to the ends, as a constant
+// is, it takes no instruction of its own.
 VIRAGNEV_AVX2_CEL inline __m256i kulcsok_avx2(const char* alap, const std::uint32_t* v,
-                                              const std::uint32_t* b, __m256i& hossz)
+                                              const std::uint32_t* b, __m128i minusz, __m256i& hossz)
 {
     const __m128i vegek = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
     const __m128i elotte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v - 1));
-    hossz = _mm256_cvtepu32_epi64(_mm_sub_epi32(_mm_sub_epi32(vegek, elotte), _mm_set1_epi32(1)));
+    hossz = _mm256_cvtepu32_epi64(_mm_sub_epi32(_mm_add_epi32(vegek, minusz), elotte));
     const __m256i utana = _mm256_srlv_epi64(_mm256_set1_epi64x(-1), _mm256_slli_epi64(hossz, 3));
     const __m256i k = _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(utana, _mm256_set1_epi64x(0xff)),
                                                           nyolc_bajt_avx2(alap, v - 1, 0)),
                                       _mm256_min_epu32(hossz, _mm256_set1_epi64x(8)));
     return _mm256_xor_si256(k, _mm256_set1_epi64x(INT64_MIN));
+}
+
+// -(1 + c.crlf) in each lane, as `kulcsok_avx2` takes it.
+VIRAGNEV_AVX2_CEL inline __m128i minusz_avx2(const Csoport& c)
+{
+    return _mm_set1_epi32(-1 - static_cast<int>(c.crlf));
 }
 
 // Bytes 7 to 14 of the four lines after the line ends v[0] to v[3], of
@@ -2135,13 +2193,14 @@ hurok_avx2(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint64_
     const std::ptrdiff_t b = cr ? c.bvegek - c.vegek : 0;
     csoport_sorvegei<cr, bitek_avx2, sorvegek_avx2<cr>>(c, csoport);
     const std::uint32_t* const utolso = c.vegek + c.n + 1;
+    const __m128i minusz = minusz_avx2(c);
     const __m256i hatar = negy_kulcs(fk);
     const __m256i also_bajt = _mm256_set1_epi64x(0xff);
     const __m256i nyolc = _mm256_set1_epi64x(8);
     __m256i elozo = negy_kulcs(c.elozo_k);
     for (; v + 4 <= utolso; v += 4) {
         __m256i hossz;
-        const __m256i k = kulcsok_avx2(alap, v, v + b, hossz);
+        const __m256i k = kulcsok_avx2(alap, v, v + b, minusz, hossz);
         // Less one where the entry goes on past seven bytes.
         const __m256i hosszu = _mm256_cmpeq_epi64(_mm256_and_si256(k, also_bajt), nyolc);
         const __m256i jo =
@@ -2165,7 +2224,7 @@ VIRAGNEV_AVX2_CEL bool ritka_avx2(Csoport& c, std::size_t j, std::uint64_t fk, c
 {
     const std::uint32_t* const v = c.vegek + j;
     __m256i hossz;
-    const __m256i k = kulcsok_avx2(c.alap, v, c.bv + j, hossz);
+    const __m256i k = kulcsok_avx2(c.alap, v, c.bv + j, minusz_avx2(c), hossz);
     if (_mm256_movemask_epi8(_mm256_cmpgt_epi64(negy_kulcs(fk), k)) != -1) {
         return true;
     }
@@ -2310,13 +2369,14 @@ VIRAGNEV_AVX512_CEL inline __m512i nyolc_bajt_avx512(const char* alap, const std
 }
 
 // The lengths of the eight lines that end at v[0] to v[7], their entries at
-// b[0] to b[7].
-VIRAGNEV_AVX512_CEL inline __m512i hosszak_avx512(const std::uint32_t* v, const std::uint32_t* b)
+// b[0] to b[7] less `crlf`, `minusz` being -(1 + crlf) in each lane, as
+// `kulcsok_avx2` takes it.
+VIRAGNEV_AVX512_CEL inline __m512i hosszak_avx512(const std::uint32_t* v, const std::uint32_t* b,
+                                                  __m256i minusz)
 {
-    return _mm512_sub_epi64(
-        _mm512_cvtepu32_epi64(_mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)),
-                                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1)))),
-        _mm512_set1_epi64(1));
+    return _mm512_cvtepu32_epi64(
+        _mm256_sub_epi32(_mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)), minusz),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1))));
 }
 
 // The numbers of the eight lines with lengths `hossz` whose first seven
@@ -2352,9 +2412,10 @@ hurok_avx512(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint6
     const __m512i nyolc = _mm512_set1_epi64(8);
     const __m512i egy = _mm512_set1_epi64(1);
     const __m256i ablak = _mm256_set1_epi32(128 - 8);
+    const __m256i minusz = _mm256_set1_epi32(-1 - static_cast<int>(c.crlf));
     __m512i elozo = _mm512_set1_epi64(static_cast<std::int64_t>(c.elozo_k));
     for (; v + 8 <= utolso; v += 8) {
-        const __m512i hossz = hosszak_avx512(v, v + b);
+        const __m512i hossz = hosszak_avx512(v, v + b, minusz);
         const __m256i hol = kezdetek_avx512(v - 1);
         const char* const p = alap + (v[-1] + 1);
         // The eighth byte of each line is left out as it is picked.
@@ -2379,7 +2440,7 @@ VIRAGNEV_AVX512_CEL bool ritka_avx512(Csoport& c, std::size_t j, std::uint64_t f
                                       bool& rendezetlen, bool& csokkeno)
 {
     const std::uint32_t* const v = c.vegek + j;
-    const __m512i hossz = hosszak_avx512(v, c.bv + j);
+    const __m512i hossz = hosszak_avx512(v, c.bv + j, _mm256_set1_epi32(-1 - static_cast<int>(c.crlf)));
     const __m512i k = kulcsok_avx512(
         _mm512_andnot_si512(_mm512_set1_epi64(0xff), nyolc_bajt_avx512(c.alap, v - 1, 0)), hossz);
     if (_mm512_cmpge_epu64_mask(k, _mm512_set1_epi64(static_cast<std::int64_t>(fk))) != 0) {
@@ -2437,6 +2498,9 @@ __attribute__((always_inline)) inline bool menet_vektoros(Lista& f, Bejegyzes& d
     c.elozo_k = df.kulcs;
     if (cr) {
         c.bv = c.bvegek;
+    } else if (h.cr) {
+        // A CR stands before every line feed.
+        c.crlf = 1;
     }
     c.vegek[0] = static_cast<std::uint32_t>(h.kov - 1 - c.alap);
     // The line feeds not yet passed in the word where the scan came in are
@@ -2520,13 +2584,17 @@ bool atlep_olvasottakon(Lista& f, Bejegyzes& df, const Bejegyzes* felso, std::ui
     // GiB takes the one-line pass.
     const bool kicsi = static_cast<std::uint64_t>(f.h.veg - f.h.tar) >> 32 == 0;
     const bool cr = f.h.cr;
+    // Where a CR stands before every line feed, a vector pass needs only the
+    // line feeds.
+    [[maybe_unused]] const bool kevert = cr && !f.h.csupa_crlf;
     switch (kicsi ? menet() : Menet::egysoros) {
 #ifdef VIRAGNEV_AVX512
     case Menet::avx512:
-        return cr ? menet_avx512<true>(f, df, felso, fk) : menet_avx512<false>(f, df, felso, fk);
+        return kevert ? menet_avx512<true>(f, df, felso, fk) : menet_avx512<false>(f, df, felso, fk);
 #endif
 #ifdef VIRAGNEV_AVX2
-    case Menet::avx2: return cr ? menet_avx2<true>(f, df, felso, fk) : menet_avx2<false>(f, df, felso, fk);
+    case Menet::avx2:
+        return kevert ? menet_avx2<true>(f, df, felso, fk) : menet_avx2<false>(f, df, felso, fk);
 #endif
     default: return cr ? menet_egysoros<true>(f, df, felso, fk) : menet_egysoros<false>(f, df, felso, fk);
     }

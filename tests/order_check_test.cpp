@@ -123,7 +123,7 @@ std::string with_ends(const std::string& lf_list, const LineEnds& ends)
 // boundaries; the first 120 lines reach into the third group. The pair
 // differs in its first bytes, or only past its first seven, where the
 // numbers of the two tie and the bytes decide, or past its first fifteen,
-// or only in its length, where a NUL byte follows.
+// or only in its length, where a NUL byte or a tab follows.
 TEST(SwappedPair, IsFoundWhereverItFalls)
 {
     const auto line = [](int i) {
@@ -149,6 +149,10 @@ TEST(SwappedPair, IsFoundWhereverItFalls)
          [](const std::string& l) { return l + "xyzzyxyzzyxyzb"; }, false},
         {"a line and the same with a NUL byte after it", [](const std::string& l) { return l + "xyzz"; },
          [](const std::string& l) { return l + "xyzz" + std::string(1, '\0'); }, false},
+        // A tab sorts below a CR: taken with its CR, the pair would seem
+        // in order.
+        {"a short line and the same with a tab after it", [](const std::string& l) { return l; },
+         [](const std::string& l) { return l + "\t"; }, false},
         {"lines that differ in their first bytes, the run stopping after them",
          [](const std::string& l) { return l; }, [](const std::string& l) { return l + "a"; }, true},
     };
@@ -198,6 +202,49 @@ TEST(DenseLineEnds, FillAGroupsRoom)
             }
         }
     }
+}
+
+// A list of Windows but for one line, which ends in a LF alone, at each of
+// the first 100 places behind `before`: a read with a CR before every line
+// feed has its entries' ends taken one byte before the line feeds, and the
+// one line must be found whole. The first name is that line, so that the
+// run stops right there; lines of 8 to 11 bytes, so that the lone line feed
+// falls at every place of a word.
+void expect_lone_line_feeds_found(const std::string& before)
+{
+    const auto line = [](int i) {
+        return "A" + std::to_string(10000 + i) + std::string(static_cast<std::size_t>(i % 4), 'x');
+    };
+    for (int lone = 0; lone < 100; ++lone) {
+        SCOPED_TRACE("line " + std::to_string(lone) + " ends in a LF alone");
+        std::string list = before;
+        for (int i = 0; i < 120; ++i) {
+            list += line(i) + (i == lone ? "\n" : "\r\n");
+        }
+        expect_merge({"one LF among CR LF", list, line(lone) + "\n", line(lone) + "\n", "", ""});
+        if (testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(LoneLineFeed, AmongCrLfLinesEndsItsLine)
+{
+    expect_lone_line_feeds_found("");
+}
+
+// The same around the end of the first read of 128 KiB, behind CR LF lines
+// of 128 KiB less 400 bytes: in the read after it, whose look for a line
+// feed alone starts at the byte before.
+TEST(LoneLineFeed, AroundTheEndOfTheFirstReadEndsItsLine)
+{
+    const std::size_t size = std::size_t{128} * 1024 - 400;
+    std::string before;
+    for (int i = 0; before.size() + 20 < size; ++i) {
+        before += "0" + std::to_string(100000 + i) + "\r\n";
+    }
+    before += "0" + std::string(size - before.size() - 3, 'z') + "\r\n";
+    expect_lone_line_feeds_found(before);
 }
 
 // Lines so long that eight of them do not fit in the 128 bytes from which

@@ -1849,10 +1849,11 @@ inline void visszair(Lista& f, Bejegyzes& df, const Hely& h, const Bejegyzes& el
 // | groups, leftovers, the write-back | `visszair` | `menet_vektoros`, `visszair` | the same |
 //
 // Why the ISAs differ where they do:
-// - line ends: AVX2 takes one `tzcnt` a line, eight at a time, and the bit
-//   of the CR mask before it; AVX-512 compresses a word's bit numbers into
-//   bytes (`vpcompressb`) and widens them sixteen at a time, and the entry
-//   ends the same way from the bit numbers less the CR mask.
+// - line ends: AVX2 takes one `tzcnt` a line, eight at a time (four a half
+//   word on a 32-bit processor), and the bit of the CR mask before it;
+//   AVX-512 compresses a word's bit numbers into bytes (`vpcompressb`) and
+//   widens them sixteen at a time, and the entry ends the same way from the
+//   bit numbers less the CR mask.
 // - first bytes: AVX2 loads each line's eight bytes on its own; AVX-512
 //   picks eight lines' bytes from the 128 bytes at the first of them with
 //   one byte permute (`vpermt2b`), and eight lines wider than that window
@@ -1920,8 +1921,8 @@ struct Csoport {
     // that of the one before: line j starts at vegek[j - 1] + 1. Offsets
     // are taken modulo 2^32, so that the line feed before the read-ahead's
     // first byte is -1. Room for a whole word's 64 beyond the 127th line,
-    // written eight or sixteen at a time, and for the eight read at once
-    // from the last when the lines left over move to the front.
+    // written four, eight or sixteen at a time, and for the eight read at
+    // once from the last when the lines left over move to the front.
     std::uint32_t vegek[1 + 127 + 64 + 8];
     // Where the data read holds a CR, bvegek[j] is where entry j ends: at
     // its line feed, or at the CR right before it; `bv` is the array the
@@ -2053,9 +2054,10 @@ VIRAGNEV_AVX2_CEL inline std::uint32_t also_nullak_avx2(std::uint64_t x)
 
 // The line feeds of a word, or of half a word, the set bits of `bitek`, as
 // offsets at `ide`, bit 0's offset being `szo`: one `tzcnt` a line, eight
-// written at a time. With `cr`, where bit i of `crek` says that a CR stands
-// right before byte i, the entries' ends at `bide`: one less where a CR
-// stands before the line feed. Returns how many.
+// written at a time, four from half a word. With `cr`, where bit i of
+// `crek` says that a CR stands right before byte i, the entries' ends at
+// `bide`: one less where a CR stands before the line feed. Returns how
+// many.
 template <bool cr, typename Maszk>
 VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_maszkbol_avx2(std::uint32_t* ide,
                                                             [[maybe_unused]] std::uint32_t* bide, Maszk bitek,
@@ -2077,8 +2079,11 @@ VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_maszkbol_avx2(std::uint32_t* ide,
         }
         return db;
     }
-    for (std::size_t irt = 0; irt < db; irt += 8) {
-        for (std::size_t i = 0; i < 8; ++i) {
+    // Half a word holds four lines of a short name list, a whole one
+    // eight.
+    constexpr std::size_t egyszerre = sizeof bitek == 4 ? 4 : 8;
+    for (std::size_t irt = 0; irt < db; irt += egyszerre) {
+        for (std::size_t i = 0; i < egyszerre; ++i) {
             ide[irt + i] = szo + also_nullak_avx2(bitek);
             bitek &= bitek - 1;
         }

@@ -1081,7 +1081,7 @@ struct Hely {
     Bitek bitek = 0;
     // Whether a CR may stand right before one of the line feeds still to
     // come in the data read, and whether one stands before each of them,
-    // as `csupa_crlf` tells the vector passes.
+    // as `csupa_crlf` tells the AVX2 pass.
     bool cr = true;
     bool csupa_crlf = false;
 };
@@ -2384,6 +2384,12 @@ VIRAGNEV_AVX512_CEL inline __m512i hosszak_avx512(const std::uint32_t* v, const 
                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v - 1))));
 }
 
+// -(1 + c.crlf) in each lane, as `hosszak_avx512` takes it.
+VIRAGNEV_AVX512_CEL inline __m256i minusz_avx512(const Csoport& c)
+{
+    return _mm256_set1_epi32(-1 - static_cast<int>(c.crlf));
+}
+
 // The numbers of the eight lines with lengths `hossz` whose first seven
 // bytes are `bajtok` (the eighth zero), as `bejegyzes` makes them: the first
 // min(length, 7) bytes, and below them min(length, 8).
@@ -2417,7 +2423,7 @@ hurok_avx512(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint6
     const __m512i nyolc = _mm512_set1_epi64(8);
     const __m512i egy = _mm512_set1_epi64(1);
     const __m256i ablak = _mm256_set1_epi32(128 - 8);
-    const __m256i minusz = _mm256_set1_epi32(-1 - static_cast<int>(c.crlf));
+    const __m256i minusz = minusz_avx512(c);
     __m512i elozo = _mm512_set1_epi64(static_cast<std::int64_t>(c.elozo_k));
     for (; v + 8 <= utolso; v += 8) {
         const __m512i hossz = hosszak_avx512(v, v + b, minusz);
@@ -2445,7 +2451,7 @@ VIRAGNEV_AVX512_CEL bool ritka_avx512(Csoport& c, std::size_t j, std::uint64_t f
                                       bool& rendezetlen, bool& csokkeno)
 {
     const std::uint32_t* const v = c.vegek + j;
-    const __m512i hossz = hosszak_avx512(v, c.bv + j, _mm256_set1_epi32(-1 - static_cast<int>(c.crlf)));
+    const __m512i hossz = hosszak_avx512(v, c.bv + j, minusz_avx512(c));
     const __m512i k = kulcsok_avx512(
         _mm512_andnot_si512(_mm512_set1_epi64(0xff), nyolc_bajt_avx512(c.alap, v - 1, 0)), hossz);
     if (_mm512_cmpge_epu64_mask(k, _mm512_set1_epi64(static_cast<std::int64_t>(fk))) != 0) {

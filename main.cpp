@@ -2509,8 +2509,7 @@ __attribute__((always_inline)) inline bool menet_vektoros(Lista& f, Bejegyzes& d
     c.elozo_k = df.kulcs;
     if (cr) {
         c.bv = c.bvegek;
-    } else if (h.cr) {
-        // A CR stands before every line feed.
+    } else if (h.csupa_crlf) {
         c.crlf = 1;
     }
     c.vegek[0] = static_cast<std::uint32_t>(h.kov - 1 - c.alap);

@@ -809,14 +809,13 @@ void kilepes_elott() {}
 // registers. The one-line pass stays for every other processor and build, and
 // takes the lines in doubt. A test build leaves AVX-512 out, so that the
 // AVX2 pass is still reached on such a processor. The 32-bit Windows build
-// takes the AVX2 pass too, on the processors that have it; its AVX-512 pass
-// would need the 64-bit mask moves that 32-bit code lacks.
+// takes the same passes, on the processors that have them.
 #if defined(VIRAGNEV_SSE2) && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) &&             \
     !defined(VIRAGNEV_AVX2_NELKUL) && !(defined(VIRAGNEV_SZO_BAJT) && VIRAGNEV_SZO_BAJT == 32)
 #include <immintrin.h>
 #define VIRAGNEV_AVX2 1
 #define VIRAGNEV_AVX2_CEL __attribute__((target("avx2,bmi,popcnt")))
-#if !defined(VIRAGNEV_AVX512_NELKUL) && defined(__x86_64__)
+#if !defined(VIRAGNEV_AVX512_NELKUL)
 #define VIRAGNEV_AVX512 1
 #define VIRAGNEV_AVX512_CEL                                                                                  \
     __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi,avx512vbmi2,avx2,bmi,popcnt")))
@@ -1561,9 +1560,9 @@ VIRAGNEV_AVX512_CEL __attribute__((noinline)) const char* atnez_hurok_avx512(Utf
     }
     if (!nem) {
         v.hatra = static_cast<unsigned>(_cvtmask64_u64(hatra));
-        v.betu = v.betu || _cvtmask64_u64(folytatasok) != 0;
+        v.betu = v.betu || _kortestz_mask64_u8(folytatasok, folytatasok) == 0;
     }
-    crek = _cvtmask64_u64(crei) != 0;
+    crek = _kortestz_mask64_u8(crei, crei) == 0;
     return p;
 }
 
@@ -1991,15 +1990,12 @@ inline void dontetlen_vege(const Csoport& c, std::size_t j, unsigned meg, const 
 }
 
 // A vector pass's line-end stage: the line ends of the words from `c.szo`
-// on, `bitek` marking a word's line feeds (and, with `cr`, the bytes right
-// after a CR) and `sorvegek` writing them, until the group holds `csoport`
-// of them or the data read ends. Inlined into each pass's hot loop, where
-// both become that pass's instructions. In locals: the stores of the line
-// ends might change the group's other fields, as far as the compiler can
-// tell.
-template <bool cr, std::uint64_t (*bitek)(const char*, char),
-          std::size_t (*sorvegek)(std::uint32_t*, std::uint32_t*, std::uint64_t, std::uint64_t,
-                                  std::uint32_t)>
+// on, `szo_sorvegei` writing each word's (and, with `cr`, its entries'
+// ends), until the group holds `csoport` of them or the data read ends.
+// Inlined into each pass's hot loop, where it becomes that pass's
+// instructions. In locals: the stores of the line ends might change the
+// group's other fields, as far as the compiler can tell.
+template <bool cr, std::size_t (*szo_sorvegei)(std::uint32_t*, std::uint32_t*, const char*, std::uint32_t)>
 __attribute__((always_inline)) inline void csoport_sorvegei(Csoport& c, std::size_t csoport)
 {
     const char* const alap = c.alap;
@@ -2009,10 +2005,8 @@ __attribute__((always_inline)) inline void csoport_sorvegei(Csoport& c, std::siz
     const char* szo = c.szo;
     std::size_t n = c.n;
     for (; n < csoport && szo < veg; szo += 64) {
-        // The byte before the word is in the data, or in front of the
-        // read-ahead, where a line feed stands.
-        n += sorvegek(vegek + n + 1, cr ? bvegek + n + 1 : nullptr, bitek(szo, '\n'),
-                      cr ? bitek(szo - 1, '\r') : 0, static_cast<std::uint32_t>(szo - alap));
+        n += szo_sorvegei(vegek + n + 1, cr ? bvegek + n + 1 : nullptr, szo,
+                          static_cast<std::uint32_t>(szo - alap));
     }
     c.szo = szo;
     c.n = n;
@@ -2028,8 +2022,8 @@ VIRAGNEV_AVX2_CEL inline std::uint64_t bitek_avx2(const char* p, char b)
                             _mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), x));
 }
 
-// The number of set bits, and of trailing zero bits (all for none), of a
-// mask of 32 or, on x86-64, 64 bits.
+// The number of set bits of a mask of 32 or 64 bits, and of trailing zero
+// bits (all for none) of one of 32 or, on x86-64, 64 bits.
 VIRAGNEV_AVX2_CEL inline std::uint32_t egyesek_avx2(std::uint32_t x)
 {
     return static_cast<std::uint32_t>(_mm_popcnt_u32(x));
@@ -2040,12 +2034,16 @@ VIRAGNEV_AVX2_CEL inline std::uint32_t also_nullak_avx2(std::uint32_t x)
     return _tzcnt_u32(x);
 }
 
-#ifdef __x86_64__
 VIRAGNEV_AVX2_CEL inline std::uint32_t egyesek_avx2(std::uint64_t x)
 {
+#ifdef __x86_64__
     return static_cast<std::uint32_t>(_mm_popcnt_u64(x));
+#else
+    return egyesek_avx2(static_cast<std::uint32_t>(x)) + egyesek_avx2(static_cast<std::uint32_t>(x >> 32));
+#endif
 }
 
+#ifdef __x86_64__
 VIRAGNEV_AVX2_CEL inline std::uint32_t also_nullak_avx2(std::uint64_t x)
 {
     return static_cast<std::uint32_t>(_tzcnt_u64(x));
@@ -2118,6 +2116,16 @@ VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_avx2(std::uint32_t* ide, std::uint
     return elso + sorvegek_maszkbol_avx2<cr>(ide + elso, cr ? bide + elso : bide, fel(bitek, 32),
                                              fel(crek, 32), szo + 32);
 #endif
+}
+
+// The line feeds of the word at `p`, as `sorvegek_avx2` writes them. The
+// byte before the word is in the data, or in front of the read-ahead, where
+// a line feed stands.
+template <bool cr>
+VIRAGNEV_AVX2_CEL inline std::size_t szo_sorvegei_avx2(std::uint32_t* ide, std::uint32_t* bide, const char* p,
+                                                       std::uint32_t szo)
+{
+    return sorvegek_avx2<cr>(ide, bide, bitek_avx2(p, '\n'), cr ? bitek_avx2(p - 1, '\r') : 0, szo);
 }
 
 // Eight bytes, from byte `tol` on, of each of the four lines that follow the
@@ -2196,7 +2204,7 @@ hurok_avx2(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint64_
 {
     const char* const alap = c.alap;
     const std::ptrdiff_t b = cr ? c.bvegek - c.vegek : 0;
-    csoport_sorvegei<cr, bitek_avx2, sorvegek_avx2<cr>>(c, csoport);
+    csoport_sorvegei<cr, szo_sorvegei_avx2<cr>>(c, csoport);
     const std::uint32_t* const utolso = c.vegek + c.n + 1;
     const __m128i minusz = minusz_avx2(c);
     const __m256i hatar = negy_kulcs(fk);
@@ -2304,7 +2312,7 @@ VIRAGNEV_AVX512_CEL inline void kiterit_avx512(std::uint32_t* ide, __m512i hol, 
     }
 }
 
-// The line feeds of one word, the set bits of `bitek`, as offsets at `ide`,
+// The line feeds of one word, the `db` set bits of `bitek`, as offsets at `ide`,
 // the word's own offset being `szo`: the word's bit numbers 0 to 63
 // compressed into the first bytes, and these widened sixteen at a time.
 // With `cr`, the entries' ends at `bide`, as `sorvegek_avx2` makes them: the
@@ -2312,8 +2320,8 @@ VIRAGNEV_AVX512_CEL inline void kiterit_avx512(std::uint32_t* ide, __m512i hol, 
 // same way. Returns how many.
 template <bool cr>
 VIRAGNEV_AVX512_CEL inline std::size_t
-sorvegek_avx512(std::uint32_t* ide, [[maybe_unused]] std::uint32_t* bide, std::uint64_t bitek,
-                [[maybe_unused]] std::uint64_t crek, std::uint32_t szo)
+sorvegek_avx512(std::uint32_t* ide, [[maybe_unused]] std::uint32_t* bide, __mmask64 bitek, std::size_t db,
+                [[maybe_unused]] __mmask64 crek, std::uint32_t szo)
 {
     static constexpr unsigned char sorszamok[64] = {
         0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
@@ -2321,7 +2329,6 @@ sorvegek_avx512(std::uint32_t* ide, [[maybe_unused]] std::uint32_t* bide, std::u
         44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
     const __m512i szamok = _mm512_loadu_si512(sorszamok);
     const __m512i eltolas = _mm512_set1_epi32(static_cast<int>(szo));
-    const auto db = static_cast<std::size_t>(_mm_popcnt_u64(bitek));
     kiterit_avx512<false>(ide, _mm512_maskz_compress_epi8(bitek, szamok), db, eltolas);
     if constexpr (cr) {
         kiterit_avx512<true>(
@@ -2329,6 +2336,39 @@ sorvegek_avx512(std::uint32_t* ide, [[maybe_unused]] std::uint32_t* bide, std::u
             eltolas);
     }
     return db;
+}
+
+// The line feeds that `bitek` marks, as `sorvegek_avx512` writes them.
+template <bool cr>
+VIRAGNEV_AVX512_CEL inline std::size_t sorvegek_maszkbol_avx512(std::uint32_t* ide, std::uint32_t* bide,
+                                                                std::uint64_t bitek, std::uint64_t crek,
+                                                                std::uint32_t szo)
+{
+    return sorvegek_avx512<cr>(ide, bide, bitek, egyesek_avx2(bitek), crek, szo);
+}
+
+// The line feeds of the word at `p`, as `sorvegek_avx512` writes them, the
+// byte before it as `szo_sorvegei_avx2` takes it. A 32-bit processor
+// compares the word's halves, and counts each half's line feeds in its own
+// mask: it has no instruction that moves a 64-bit mask to its registers, and
+// the compiler takes such a mask's halves through memory.
+template <bool cr>
+VIRAGNEV_AVX512_CEL inline std::size_t szo_sorvegei_avx512(std::uint32_t* ide, std::uint32_t* bide,
+                                                           const char* p, std::uint32_t szo)
+{
+    const __mmask64 crek = cr ? bitek_avx512(p - 1, '\r') : 0;
+#ifdef __x86_64__
+    const std::uint64_t bitek = bitek_avx512(p, '\n');
+    return sorvegek_avx512<cr>(ide, bide, bitek, egyesek_avx2(bitek), crek, szo);
+#else
+    const auto* const q = reinterpret_cast<const __m256i*>(p);
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __mmask32 also = _mm256_cmpeq_epi8_mask(_mm256_loadu_si256(q), lf);
+    const __mmask32 felso = _mm256_cmpeq_epi8_mask(_mm256_loadu_si256(q + 1), lf);
+    return sorvegek_avx512<cr>(ide, bide, _kunpackd_mask64(felso, also),
+                               egyesek_avx2(_cvtmask32_u32(also)) + egyesek_avx2(_cvtmask32_u32(felso)), crek,
+                               szo);
+#endif
 }
 
 // The index of one byte permute (`vpermt2b`) that picks, from the 128 bytes
@@ -2417,7 +2457,7 @@ hurok_avx512(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint6
 {
     const char* const alap = c.alap;
     const std::ptrdiff_t b = cr ? c.bvegek - c.vegek : 0;
-    csoport_sorvegei<cr, bitek_avx512, sorvegek_avx512<cr>>(c, csoport);
+    csoport_sorvegei<cr, szo_sorvegei_avx512<cr>>(c, csoport);
     const std::uint32_t* const utolso = c.vegek + c.n + 1;
     const __m512i hatar = _mm512_set1_epi64(static_cast<std::int64_t>(fk));
     const __m512i nyolc = _mm512_set1_epi64(8);
@@ -2425,15 +2465,18 @@ hurok_avx512(Csoport& c, const std::uint32_t* v, std::size_t csoport, std::uint6
     const __m256i ablak = _mm256_set1_epi32(128 - 8);
     const __m256i minusz = minusz_avx512(c);
     __m512i elozo = _mm512_set1_epi64(static_cast<std::int64_t>(c.elozo_k));
+    // The eighth byte of each line is left out as it is picked. Made from a
+    // vector: a 32-bit build would make it in memory anew at each step.
+    const __mmask64 het_bajt =
+        _mm512_movepi8_mask(_mm512_set1_epi64(static_cast<std::int64_t>(0x8080808080808000)));
     for (; v + 8 <= utolso; v += 8) {
         const __m512i hossz = hosszak_avx512(v, v + b, minusz);
         const __m256i hol = kezdetek_avx512(v - 1);
         const char* const p = alap + (v[-1] + 1);
-        // The eighth byte of each line is left out as it is picked.
-        const __m512i k = kulcsok_avx512(
-            _mm512_maskz_permutex2var_epi8(static_cast<__mmask64>(0xfefefefefefefefe), _mm512_loadu_si512(p),
-                                           ablak_index_avx512(hol, 0), _mm512_loadu_si512(p + 64)),
-            hossz);
+        const __m512i k = kulcsok_avx512(_mm512_maskz_permutex2var_epi8(het_bajt, _mm512_loadu_si512(p),
+                                                                        ablak_index_avx512(hol, 0),
+                                                                        _mm512_loadu_si512(p + 64)),
+                                         hossz);
         const __m512i e = _mm512_alignr_epi64(k, elozo, 7);
         const __mmask8 hosszu = _mm512_cmpge_epu64_mask(hossz, nyolc);
         if (_kortestz_mask8_u8(
@@ -2470,7 +2513,9 @@ VIRAGNEV_AVX512_CEL bool ritka_avx512(Csoport& c, std::size_t j, std::uint64_t f
         csokkeno = csokkeno || _mm512_mask_cmpgt_epu64_mask(dontetlen, e2, k2) != 0;
         dontetlen_vege(c, j, _mm512_mask_cmpeq_epu64_mask(dontetlen, e2, k2), elozo, rendezetlen);
     }
-    c.elozo_k = static_cast<std::uint64_t>(_mm256_extract_epi64(_mm512_extracti64x4_epi64(k, 1), 3));
+    alignas(64) std::uint64_t kulcsok[8];
+    _mm512_store_si512(kulcsok, k);
+    c.elozo_k = kulcsok[7];
     return false;
 }
 #if defined(__GNUC__) && !defined(__clang__)
@@ -2480,7 +2525,7 @@ VIRAGNEV_AVX512_CEL bool ritka_avx512(Csoport& c, std::size_t j, std::uint64_t f
 struct Avx512 {
     static constexpr std::size_t lepes = 8;
     static constexpr auto bitek = bitek_avx512;
-    template <bool cr> static constexpr auto sorvegek = sorvegek_avx512<cr>;
+    template <bool cr> static constexpr auto sorvegek = sorvegek_maszkbol_avx512<cr>;
     template <bool cr> static constexpr auto hurok = hurok_avx512<cr>;
     static constexpr auto ritka = ritka_avx512;
 };

@@ -181,6 +181,38 @@ TEST(SwappedPair, IsFoundWhereverItFalls)
     }
 }
 
+// A step of lines passed over together that holds two lines in order that
+// tie in their first seven bytes, the step's last line right after them, and
+// the next step's first line swapped with it: the bytes decide the tie one
+// line at a time, and the next step must start from the step's last line,
+// not from the tie's second, which sorts below both of the pair. At every
+// place of the first 40 lines, so that the tie and the pair fall at the end
+// of a step of either pass.
+TEST(SwappedPair, IsFoundRightAfterATieTheBytesDecide)
+{
+    const auto line = [](int i) { return "B" + std::to_string(1000 + i); };
+    for (const LineEnds& ends : line_end_kinds) {
+        for (int at = 1; at < 40; ++at) {
+            SCOPED_TRACE("the tie before line " + std::to_string(at) + ", " + ends.name);
+            std::string list;
+            for (int i = 0; i < 80; ++i) {
+                if (i == at - 1) {
+                    list += line(i) + "xyzza\n" + line(i) + "xyzzb\n";
+                } else if (i == at) {
+                    list += line(at + 1) + "\n" + line(at) + "\n";
+                } else if (i != at + 1) {
+                    list += line(i) + "\n";
+                }
+            }
+            expect_merge({"a swap behind a tie the bytes decide", with_ends(list, ends), "Z\n", "", "Z\n",
+                          "rendezetlen:viragok.txt\n"});
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 // Lines so short that a 64-byte word holds nothing but line ends: a run of
 // empty lines after six-byte ones, out of order, so that a group that has
 // found most of its lines meets a word of 64 line ends. The lines before

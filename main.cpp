@@ -2956,6 +2956,10 @@ int main()
     const std::string_view nev = menetek[static_cast<int>(menet())];
     [[maybe_unused]] const auto irva = write(9, nev.data(), nev.size());
 #endif
+    // Each question goes out in one write, flushed by its std::endl: the C
+    // runtime of Windows writes to a console, where its standard output is
+    // unbuffered, a byte at a time, a call of the system each.
+    std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
     std::string vf;
     std::string kf;
     Gepeles g;

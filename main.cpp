@@ -2358,8 +2358,7 @@ VIRAGNEV_AVX512_CEL inline std::size_t szo_sorvegei_avx512(std::uint32_t* ide, s
 {
     const __mmask64 crek = cr ? bitek_avx512(p - 1, '\r') : 0;
 #ifdef __x86_64__
-    const std::uint64_t bitek = bitek_avx512(p, '\n');
-    return sorvegek_avx512<cr>(ide, bide, bitek, egyesek_avx2(bitek), crek, szo);
+    return sorvegek_maszkbol_avx512<cr>(ide, bide, bitek_avx512(p, '\n'), crek, szo);
 #else
     const auto* const q = reinterpret_cast<const __m256i*>(p);
     const __m256i lf = _mm256_set1_epi8('\n');

@@ -1920,7 +1920,7 @@ struct Csoport {
     // that of the one before: line j starts at vegek[j - 1] + 1. Offsets
     // are taken modulo 2^32, so that the line feed before the read-ahead's
     // first byte is -1. Room for a whole word's 64 beyond the 127th line,
-    // written four, eight or sixteen at a time, and for the eight read at
+    // written eight or sixteen at a time, and for the eight read at
     // once from the last when the lines left over move to the front.
     std::uint32_t vegek[1 + 127 + 64 + 8];
     // Where the data read holds a CR, bvegek[j] is where entry j ends: at
@@ -2050,12 +2050,37 @@ VIRAGNEV_AVX2_CEL inline std::uint32_t also_nullak_avx2(std::uint64_t x)
 }
 #endif
 
+// The places of the set bits of each byte value, lowest first, then zeros:
+// eight line ends at once from eight bits of a mask.
+struct Bajthelyek {
+    std::uint8_t hely[256][8];
+};
+
+constexpr Bajthelyek bajthelyek()
+{
+    Bajthelyek t{};
+    for (unsigned bajt = 0; bajt < 256; ++bajt) {
+        unsigned n = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            if ((bajt >> i & 1) != 0) {
+                t.hely[bajt][n++] = static_cast<std::uint8_t>(i);
+            }
+        }
+    }
+    return t;
+}
+
+alignas(64) constexpr Bajthelyek bajt_helyei = bajthelyek();
+
 // The line feeds of a word, or of half a word, the set bits of `bitek`, as
-// offsets at `ide`, bit 0's offset being `szo`: one `tzcnt` a line, eight
-// written at a time, four from half a word. With `cr`, where bit i of
-// `crek` says that a CR stands right before byte i, the entries' ends at
-// `bide`: one less where a CR stands before the line feed. Returns how
-// many.
+// offsets at `ide`, bit 0's offset being `szo`. From a whole word's mask,
+// one `tzcnt` a line, eight written at a time. From half a word's, as the
+// 32-bit build takes a word, each byte of the mask gives its line ends from
+// a table, eight written at once: there `tzcnt` took a loop of four a half
+// word whose count tests and spilled registers cost more than the lines.
+// With `cr`, where bit i of `crek` says that a CR stands right before byte
+// i, the entries' ends at `bide`: one less where a CR stands before the
+// line feed. Returns how many.
 template <bool cr, typename Maszk>
 VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_maszkbol_avx2(std::uint32_t* ide,
                                                             [[maybe_unused]] std::uint32_t* bide, Maszk bitek,
@@ -2077,13 +2102,24 @@ VIRAGNEV_AVX2_CEL inline std::size_t sorvegek_maszkbol_avx2(std::uint32_t* ide,
         }
         return db;
     }
-    // Half a word holds four lines of a short name list, a whole one
-    // eight.
-    constexpr std::size_t egyszerre = sizeof bitek == 4 ? 4 : 8;
-    for (std::size_t irt = 0; irt < db; irt += egyszerre) {
-        for (std::size_t i = 0; i < egyszerre; ++i) {
-            ide[irt + i] = szo + also_nullak_avx2(bitek);
-            bitek &= bitek - 1;
+    if constexpr (sizeof bitek == 4) {
+        __m256i hol = _mm256_set1_epi32(static_cast<int>(szo));
+        std::uint32_t* p = ide;
+        for (unsigned b = 0; b < 32; b += 8) {
+            const auto bajt = static_cast<std::uint8_t>(bitek >> b);
+            const __m256i helyek = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bajt_helyei.hely[bajt])));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_add_epi32(helyek, hol));
+            p += egyesek_avx2(std::uint32_t{bajt});
+            hol = _mm256_add_epi32(hol, _mm256_set1_epi32(8));
+        }
+    } else {
+        // A word holds about eight lines of a short name list.
+        for (std::size_t irt = 0; irt < db; irt += 8) {
+            for (std::size_t i = 0; i < 8; ++i) {
+                ide[irt + i] = szo + also_nullak_avx2(bitek);
+                bitek &= bitek - 1;
+            }
         }
     }
     if constexpr (cr) {
@@ -2146,7 +2182,16 @@ VIRAGNEV_AVX2_CEL inline __m256i nyolc_bajt_avx2(const char* alap, const std::ui
 // pass compares numbers: unsigned order from the signed compare.
 VIRAGNEV_AVX2_CEL inline __m256i negy_kulcs(std::uint64_t kulcs)
 {
-    return _mm256_set1_epi64x(static_cast<std::int64_t>(kulcs ^ std::uint64_t{1} << 63));
+    kulcs ^= std::uint64_t{1} << 63;
+#ifdef __x86_64__
+    return _mm256_set1_epi64x(static_cast<std::int64_t>(kulcs));
+#else
+    // From its halves in registers: GCC would store them and load the whole,
+    // which the processor cannot forward (a stall at each group).
+    const __m128i k =
+        _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(kulcs)), static_cast<int>(kulcs >> 32), 1);
+    return _mm256_broadcastq_epi64(k);
+#endif
 }
 
 // The numbers of the four lines that end at v[0] to v[3], their entries at
